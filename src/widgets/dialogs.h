@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every message box and question of the program goes through this interface, so that
+// tests can answer them without a modal dialog ever blocking.
+class Dialogs
+{
+public:
+    enum class Answer { Ok, Cancel, Yes, No };
+    enum class Buttons { Ok, OkCancel, YesCancel, YesNo };
+
+    virtual ~Dialogs() = default;
+
+    // A plain message box with an OK button (input problems, notices).
+    virtual void inform(const QString &text) = 0;
+    // A message box with an error icon and an OK button.
+    virtual void error(const QString &text) = 0;
+    // A question; returns the button pressed.
+    virtual Answer ask(const QString &text, Buttons buttons, bool withIcon = true) = 0;
+
+    // The implementation in force; production starts with MessageBoxDialogs.
+    static Dialogs &current();
+    // Installs a replacement (tests); passing nullptr restores the message boxes.
+    static void install(Dialogs *dialogs);
+    // Parent for the boxes that the production implementation shows.
+    static void setParentWindow(QWidget *window);
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "dialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+// Records every message and answers questions from a queue (Cancel when it runs dry).
+// Installs itself for its lifetime.
+class ScriptedDialogs final : public Dialogs
+{
+public:
+    struct Shown
+    {
+        enum Kind { Inform, Error, Ask } kind;
+        QString text;
+    };
+
+    ScriptedDialogs() { Dialogs::install(this); }
+    ~ScriptedDialogs() override { Dialogs::install(nullptr); }
+
+    void inform(const QString &text) override { shown.append({Shown::Inform, text}); }
+    void error(const QString &text) override { shown.append({Shown::Error, text}); }
+    Answer ask(const QString &text, Buttons, bool) override
+    {
+        shown.append({Shown::Ask, text});
+        return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
+    }
+
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const Shown &s : shown)
+            all.append(s.text);
+        return all;
+    }
+    void clear() { shown.clear(); }
+
+    QList<Shown> shown;
+    QList<Answer> answers;
+};
