@@ -1,0 +1,5 @@
+// A program that does nothing: only its file matters, read by tst_version.
+int main()
+{
+    return 0;
+}
