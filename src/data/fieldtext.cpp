@@ -1,0 +1,141 @@
+#include "databaseerror.h"
+#include "field.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QTime>
+
+namespace {
+
+QDate parseDate(const QString &text)
+{
+    const QLocale locale;
+    QDate date = locale.toDate(text, QLocale::ShortFormat);
+    if (!date.isValid())
+        date = QDate::fromString(text, QStringLiteral("d/M/yyyy"));
+    if (!date.isValid())
+        date = QDate::fromString(text, Qt::ISODate);
+    return date;
+}
+
+QTime parseTime(const QString &text)
+{
+    for (const char *format : {"hh:mm:ss", "h:mm:ss", "hh:mm", "h:mm"}) {
+        const QTime time = QTime::fromString(text, QLatin1String(format));
+        if (time.isValid())
+            return time;
+    }
+    return {};
+}
+
+[[noreturn]] void invalid(const QString &text, const char *what)
+{
+    throw DatabaseError(QStringLiteral("EConvertError"), QString(),
+                        QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)));
+}
+
+} // namespace
+
+QVariant FieldText::decode(const char *data, qsizetype size, FieldKind kind)
+{
+    const QByteArrayView raw(data, size);
+    switch (kind) {
+    case FieldKind::Integer: return raw.toInt();
+    case FieldKind::BigInt: return raw.toLongLong();
+    case FieldKind::Double: return raw.toDouble();
+    case FieldKind::Text: return QString::fromUtf8(data, size);
+    case FieldKind::Blob: return QByteArray(data, size);
+    case FieldKind::Date: {
+        const QDate date = QDate::fromString(QLatin1String(data, size), Qt::ISODate);
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    case FieldKind::Time: {
+        const QTime time = QTime::fromString(QLatin1String(data, size).left(8), Qt::ISODate);
+        return time.isValid() ? QVariant(time) : QVariant();
+    }
+    case FieldKind::DateTime: {
+        const QDateTime dt = QDateTime::fromString(QLatin1String(data, size).left(19),
+                                                   QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    }
+    return {};
+}
+
+QString FieldText::display(const QVariant &value, FieldKind kind)
+{
+    if (value.isNull())
+        return {};
+    const QLocale locale;
+    switch (kind) {
+    case FieldKind::Date: return locale.toString(value.toDate(), QLocale::ShortFormat);
+    case FieldKind::Time: return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldKind::DateTime: {
+        const QDateTime dt = value.toDateTime();
+        const QString date = locale.toString(dt.date(), QLocale::ShortFormat);
+        return dt.time() == QTime(0, 0) ? date
+                                       : date + QLatin1Char(' ') +
+                                             dt.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    case FieldKind::Double: return locale.toString(value.toDouble(), 'g', 15);
+    case FieldKind::Blob: return QStringLiteral("(BLOB)");
+    default: return value.toString();
+    }
+}
+
+QVariant FieldText::parse(const QString &text, const FieldDef &field)
+{
+    if (field.kind != FieldKind::Text && text.trimmed().isEmpty())
+        return {};
+    bool ok = true;
+    switch (field.kind) {
+    case FieldKind::Text:
+        if (text.isEmpty())
+            return {};
+        return field.size > 0 ? text.left(field.size) : text;
+    case FieldKind::Integer: {
+        const int v = text.trimmed().toInt(&ok);
+        if (!ok)
+            invalid(text, "integer value");
+        return v;
+    }
+    case FieldKind::BigInt: {
+        const qlonglong v = text.trimmed().toLongLong(&ok);
+        if (!ok)
+            invalid(text, "integer value");
+        return v;
+    }
+    case FieldKind::Double: {
+        double v = QLocale().toDouble(text.trimmed(), &ok);
+        if (!ok)
+            v = text.trimmed().toDouble(&ok);
+        if (!ok)
+            invalid(text, "floating point value");
+        return v;
+    }
+    case FieldKind::Date: {
+        const QDate date = parseDate(text.trimmed());
+        if (!date.isValid())
+            invalid(text, "date");
+        return date;
+    }
+    case FieldKind::Time: {
+        const QTime time = parseTime(text.trimmed());
+        if (!time.isValid())
+            invalid(text, "time");
+        return time;
+    }
+    case FieldKind::DateTime: {
+        const QString t = text.trimmed();
+        const int blank = t.indexOf(QLatin1Char(' '));
+        const QDate date = parseDate(blank < 0 ? t : t.left(blank));
+        const QTime time = blank < 0 ? QTime(0, 0) : parseTime(t.mid(blank + 1));
+        if (!date.isValid() || !time.isValid())
+            invalid(text, "date and time");
+        return QDateTime(date, time);
+    }
+    case FieldKind::Blob: return text.toUtf8();
+    }
+    return {};
+}

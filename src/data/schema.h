@@ -1,0 +1,25 @@
+#pragma once
+
+#include "field.h"
+
+#include <QList>
+#include <QString>
+
+// The columns of the clinic's tables as the program reads and writes them.
+namespace Schema {
+
+struct Column
+{
+    const char *name;
+    FieldKind kind;
+    int size = 0;
+};
+
+// The declared column of a table; throws std::out_of_range for an unknown one.
+const Column &column(const QString &table, const QString &name);
+QStringList tables();
+
+// Field definitions for the named columns of a table, in the given order.
+QList<FieldDef> fields(const QString &table, const QStringList &names);
+
+} // namespace Schema

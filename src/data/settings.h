@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// Deployment values read from the one settings file (INI).
+struct Settings
+{
+    QString path;
+    QString host;
+    int port = 3306;
+    QString password;
+    QString reportsFolder;
+    QString updateServer;
+    bool traceStatements = false;
+    bool readableByOthers = false;
+
+    // Looks the file up ($TOLVANA_CONFIG, ~/.config/tolvana/tolvana.conf,
+    // /etc/tolvana/tolvana.conf) and reads it; throws SettingsError naming the file and key.
+    static Settings load();
+    static Settings loadFrom(const QString &path);
+    static QString locate();
+};
+
+class SettingsError : public std::runtime_error
+{
+public:
+    explicit SettingsError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
