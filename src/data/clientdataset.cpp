@@ -15,7 +15,8 @@ int compareValues(const QVariant &a, const QVariant &b, FieldKind kind)
     if (a.isNull() || b.isNull())
         return int(!a.isNull()) - int(!b.isNull()); // nulls first
     switch (kind) {
-    case FieldKind::Text: return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+    case FieldKind::Text:
+        return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
     case FieldKind::Integer:
     case FieldKind::BigInt: {
         const qlonglong x = a.toLongLong(), y = b.toLongLong();
@@ -37,7 +38,8 @@ int compareValues(const QVariant &a, const QVariant &b, FieldKind kind)
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
         return x < y ? -1 : x > y;
     }
-    case FieldKind::Blob: return 0;
+    case FieldKind::Blob:
+        return 0;
     }
     return 0;
 }
@@ -207,8 +209,9 @@ void ClientDataSet::rebuildView(int keepRow)
     }
     if (keepRow >= 0) {
         const auto it = std::find(m_view.begin(), m_view.end(), keepRow);
-        m_current = it == m_view.end() ? (m_view.empty() ? -1 : std::min<int>(m_current, m_view.size() - 1))
-                                       : int(it - m_view.begin());
+        m_current = it == m_view.end()
+                        ? (m_view.empty() ? -1 : std::min<int>(m_current, m_view.size() - 1))
+                        : int(it - m_view.begin());
     }
 }
 
@@ -458,7 +461,8 @@ void ClientDataSet::setValue(const QString &name, const QVariant &value)
             const int otherKey = other->fieldIndex(def.lookup.lookupKeyField);
             const int otherResult = other->fieldIndex(def.lookup.resultField);
             for (int r = 0; r < int(other->m_rows.size()); ++r) {
-                if (!other->m_rows[r].deleted && sameValue(other->rowValue(r, otherResult), value)) {
+                if (!other->m_rows[r].deleted &&
+                    sameValue(other->rowValue(r, otherResult), value)) {
                     key = other->rowValue(r, otherKey);
                     break;
                 }
@@ -649,8 +653,9 @@ QList<ClientDataSet::Rejected> ClientDataSet::applyUpdates(int maxErrors)
 
     for (const ApplyError &error : outcome.errors) {
         const LogEntry &entry = m_log[error.change];
-        const QVector<QVariant> &values =
-            entry.kind == ChangeKind::Delete ? changes[error.change].original : changes[error.change].current;
+        const QVector<QVariant> &values = entry.kind == ChangeKind::Delete
+                                              ? changes[error.change].original
+                                              : changes[error.change].current;
         QVariantMap map;
         for (int i = 0; i < m_fields.size(); ++i)
             if (!m_fields[i].isLookup())

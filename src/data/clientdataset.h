@@ -18,7 +18,13 @@ class ClientDataSet : public QObject
 {
     Q_OBJECT
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
+    enum class State
+    {
+        Inactive,
+        Browse,
+        Edit,
+        Insert
+    };
 
     // A change the database refused, with the row's values so the user can be told which.
     struct Rejected

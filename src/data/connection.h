@@ -45,7 +45,10 @@ public:
 
     // Escapes text for use inside single quotes, by the client library's rules.
     QString escape(const QString &text) const;
-    QString quoted(const QString &text) const { return QLatin1Char('\'') + escape(text) + QLatin1Char('\''); }
+    QString quoted(const QString &text) const
+    {
+        return QLatin1Char('\'') + escape(text) + QLatin1Char('\'');
+    }
     QByteArray escapeBytes(const QByteArray &bytes) const;
 
     // Writes every statement to the log (category tolvana.sql) when on.

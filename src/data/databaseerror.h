@@ -11,8 +11,7 @@ public:
     DatabaseError(QString kind, QString where, QString message, unsigned code = 0)
         : m_kind(std::move(kind)), m_where(std::move(where)), m_message(std::move(message)),
           m_code(code), m_what(m_message.toUtf8())
-    {
-    }
+    {}
 
     const QString &kind() const { return m_kind; }
     const QString &where() const { return m_where; }
@@ -35,7 +34,7 @@ class DataSetError : public DatabaseError
 public:
     DataSetError(const QString &dataSetName, const QString &message)
         : DatabaseError(QStringLiteral("DataSetError"), dataSetName,
-                        dataSetName.isEmpty() ? message : dataSetName + QStringLiteral(": ") + message)
-    {
-    }
+                        dataSetName.isEmpty() ? message
+                                              : dataSetName + QStringLiteral(": ") + message)
+    {}
 };

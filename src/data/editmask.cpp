@@ -16,15 +16,24 @@ bool isRequired(QChar c)
 QChar qtMaskChar(QChar c)
 {
     switch (c.toLatin1()) {
-    case '0': return QLatin1Char('9');
-    case '9': return QLatin1Char('0');
-    case '#': return QLatin1Char('#');
-    case 'L': return QLatin1Char('A');
-    case 'l': return QLatin1Char('a');
-    case 'A': return QLatin1Char('N');
-    case 'a': return QLatin1Char('n');
-    case 'C': return QLatin1Char('X');
-    default: return QLatin1Char('x');
+    case '0':
+        return QLatin1Char('9');
+    case '9':
+        return QLatin1Char('0');
+    case '#':
+        return QLatin1Char('#');
+    case 'L':
+        return QLatin1Char('A');
+    case 'l':
+        return QLatin1Char('a');
+    case 'A':
+        return QLatin1Char('N');
+    case 'a':
+        return QLatin1Char('n');
+    case 'C':
+        return QLatin1Char('X');
+    default:
+        return QLatin1Char('x');
     }
 }
 
@@ -78,7 +87,7 @@ QString EditMask::toStored(const QString &shown) const
 {
     if (isEmpty())
         return shown;
-    QString typed;     // one character per input position, blank where nothing was typed
+    QString typed; // one character per input position, blank where nothing was typed
     QString out;
     int input = 0;
     for (int i = 0; i < m_slots.size(); ++i) {

@@ -5,7 +5,17 @@
 
 class ClientDataSet;
 
-enum class FieldKind { Integer, BigInt, Text, Date, Time, DateTime, Double, Blob };
+enum class FieldKind
+{
+    Integer,
+    BigInt,
+    Text,
+    Date,
+    Time,
+    DateTime,
+    Double,
+    Blob
+};
 
 // A computed field: the result field of the lookup dataset's row whose key equals this
 // row's key field.

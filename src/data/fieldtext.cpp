@@ -41,11 +41,16 @@ QVariant FieldText::decode(const char *data, qsizetype size, FieldKind kind)
 {
     const QByteArrayView raw(data, size);
     switch (kind) {
-    case FieldKind::Integer: return raw.toInt();
-    case FieldKind::BigInt: return raw.toLongLong();
-    case FieldKind::Double: return raw.toDouble();
-    case FieldKind::Text: return QString::fromUtf8(data, size);
-    case FieldKind::Blob: return QByteArray(data, size);
+    case FieldKind::Integer:
+        return raw.toInt();
+    case FieldKind::BigInt:
+        return raw.toLongLong();
+    case FieldKind::Double:
+        return raw.toDouble();
+    case FieldKind::Text:
+        return QString::fromUtf8(data, size);
+    case FieldKind::Blob:
+        return QByteArray(data, size);
     case FieldKind::Date: {
         const QDate date = QDate::fromString(QLatin1String(data, size), Qt::ISODate);
         return date.isValid() ? QVariant(date) : QVariant();
@@ -69,18 +74,23 @@ QString FieldText::display(const QVariant &value, FieldKind kind)
         return {};
     const QLocale locale;
     switch (kind) {
-    case FieldKind::Date: return locale.toString(value.toDate(), QLocale::ShortFormat);
-    case FieldKind::Time: return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldKind::Date:
+        return locale.toString(value.toDate(), QLocale::ShortFormat);
+    case FieldKind::Time:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
     case FieldKind::DateTime: {
         const QDateTime dt = value.toDateTime();
         const QString date = locale.toString(dt.date(), QLocale::ShortFormat);
-        return dt.time() == QTime(0, 0) ? date
-                                       : date + QLatin1Char(' ') +
-                                             dt.time().toString(QStringLiteral("HH:mm:ss"));
+        return dt.time() == QTime(0, 0)
+                   ? date
+                   : date + QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
     }
-    case FieldKind::Double: return locale.toString(value.toDouble(), 'g', 15);
-    case FieldKind::Blob: return QStringLiteral("(BLOB)");
-    default: return value.toString();
+    case FieldKind::Double:
+        return locale.toString(value.toDouble(), 'g', 15);
+    case FieldKind::Blob:
+        return QStringLiteral("(BLOB)");
+    default:
+        return value.toString();
     }
 }
 
@@ -135,7 +145,8 @@ QVariant FieldText::parse(const QString &text, const FieldDef &field)
             invalid(text, "date and time");
         return QDateTime(date, time);
     }
-    case FieldKind::Blob: return text.toUtf8();
+    case FieldKind::Blob:
+        return text.toUtf8();
     }
     return {};
 }

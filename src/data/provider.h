@@ -11,7 +11,12 @@
 class Query;
 class Connection;
 
-enum class ChangeKind { Insert, Modify, Delete };
+enum class ChangeKind
+{
+    Insert,
+    Modify,
+    Delete
+};
 
 // One logged change as the provider writes it back.
 struct PendingChange
@@ -57,7 +62,8 @@ public:
                                    const QList<FieldDef> &fields, const QVector<QVariant> &original,
                                    const QVector<QVariant> &current);
     static QString deleteStatement(const Connection &connection, const QString &table,
-                                   const QList<FieldDef> &fields, const QVector<QVariant> &original);
+                                   const QList<FieldDef> &fields,
+                                   const QVector<QVariant> &original);
 
 private:
     Query &m_query;

@@ -3,8 +3,7 @@
 #include "connection.h"
 #include "sqltext.h"
 
-Query::Query(const QString &name, Connection &connection, const QStringList &lines,
-             QObject *parent)
+Query::Query(const QString &name, Connection &connection, const QStringList &lines, QObject *parent)
     : QObject(parent), m_connection(connection), m_lines(lines)
 {
     setObjectName(name);

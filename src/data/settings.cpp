@@ -36,9 +36,8 @@ QString Settings::locate()
     for (const QString &path : paths)
         if (QFileInfo::exists(path))
             return path;
-    throw SettingsError(
-        QStringLiteral("Arquivo de configuracao nao encontrado (procurado em: %1)")
-            .arg(paths.join(QStringLiteral(", "))));
+    throw SettingsError(QStringLiteral("Arquivo de configuracao nao encontrado (procurado em: %1)")
+                            .arg(paths.join(QStringLiteral(", "))));
 }
 
 Settings Settings::load()
@@ -71,7 +70,6 @@ Settings Settings::loadFrom(const QString &path)
     s.reportsFolder = ini.value(QStringLiteral("reports/folder")).toString();
     s.updateServer = ini.value(QStringLiteral("update/server")).toString();
     s.traceStatements = ini.value(QStringLiteral("trace/statements"), false).toBool();
-    s.readableByOthers =
-        info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    s.readableByOthers = info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return s;
 }

@@ -27,8 +27,7 @@ class SettingsError : public std::runtime_error
 public:
     explicit SettingsError(const QString &message)
         : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+    {}
     const QString &message() const { return m_message; }
 
 private:

@@ -53,8 +53,10 @@ QString SqlText::literal(const Connection &connection, const QVariant &value, Fi
         return QStringLiteral("NULL");
     switch (kind) {
     case FieldKind::Integer:
-    case FieldKind::BigInt: return QString::number(value.toLongLong());
-    case FieldKind::Double: return QString::number(value.toDouble(), 'g', 17);
+    case FieldKind::BigInt:
+        return QString::number(value.toLongLong());
+    case FieldKind::Double:
+        return QString::number(value.toDouble(), 'g', 17);
     case FieldKind::Date:
         return QLatin1Char('\'') + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) +
                QLatin1Char('\'');
@@ -68,7 +70,8 @@ QString SqlText::literal(const Connection &connection, const QVariant &value, Fi
     case FieldKind::Blob:
         return QStringLiteral("X'") + QString::fromLatin1(value.toByteArray().toHex()) +
                QLatin1Char('\'');
-    case FieldKind::Text: return connection.quoted(value.toString());
+    case FieldKind::Text:
+        return connection.quoted(value.toString());
     }
     return QStringLiteral("NULL");
 }
@@ -81,14 +84,21 @@ QString SqlText::literal(const Connection &connection, const QVariant &value)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort: return literal(connection, value, FieldKind::BigInt);
+    case QMetaType::UShort:
+        return literal(connection, value, FieldKind::BigInt);
     case QMetaType::Double:
-    case QMetaType::Float: return literal(connection, value, FieldKind::Double);
-    case QMetaType::QDate: return literal(connection, value, FieldKind::Date);
-    case QMetaType::QTime: return literal(connection, value, FieldKind::Time);
-    case QMetaType::QDateTime: return literal(connection, value, FieldKind::DateTime);
-    case QMetaType::QByteArray: return literal(connection, value, FieldKind::Blob);
-    default: return literal(connection, value, FieldKind::Text);
+    case QMetaType::Float:
+        return literal(connection, value, FieldKind::Double);
+    case QMetaType::QDate:
+        return literal(connection, value, FieldKind::Date);
+    case QMetaType::QTime:
+        return literal(connection, value, FieldKind::Time);
+    case QMetaType::QDateTime:
+        return literal(connection, value, FieldKind::DateTime);
+    case QMetaType::QByteArray:
+        return literal(connection, value, FieldKind::Blob);
+    default:
+        return literal(connection, value, FieldKind::Text);
     }
 }
 

@@ -4,20 +4,32 @@
 
 namespace {
 
-const QStringList patientColumns{
-    QStringLiteral("Id_paciente"),     QStringLiteral("nome_pac"),
-    QStringLiteral("nome_social_pac"), QStringLiteral("nascimento"),
-    QStringLiteral("convenio"),        QStringLiteral("estado_civil"),
-    QStringLiteral("mae_pac"),         QStringLiteral("raca"),
-    QStringLiteral("naturalidade"),    QStringLiteral("uf_naturalidade"),
-    QStringLiteral("cpf"),             QStringLiteral("rg_pac"),
-    QStringLiteral("profissao"),       QStringLiteral("email_pac"),
-    QStringLiteral("cel_pac"),         QStringLiteral("tel_fixo_pac"),
-    QStringLiteral("indicacao"),       QStringLiteral("logradouro_pac"),
-    QStringLiteral("numero_pac"),      QStringLiteral("complemento_pac"),
-    QStringLiteral("uf_pac"),          QStringLiteral("cidade_pac"),
-    QStringLiteral("bairro_pac"),      QStringLiteral("cep_pac"),
-    QStringLiteral("foto_pac"),        QStringLiteral("dt_cad_pac")};
+const QStringList patientColumns{QStringLiteral("Id_paciente"),
+                                 QStringLiteral("nome_pac"),
+                                 QStringLiteral("nome_social_pac"),
+                                 QStringLiteral("nascimento"),
+                                 QStringLiteral("convenio"),
+                                 QStringLiteral("estado_civil"),
+                                 QStringLiteral("mae_pac"),
+                                 QStringLiteral("raca"),
+                                 QStringLiteral("naturalidade"),
+                                 QStringLiteral("uf_naturalidade"),
+                                 QStringLiteral("cpf"),
+                                 QStringLiteral("rg_pac"),
+                                 QStringLiteral("profissao"),
+                                 QStringLiteral("email_pac"),
+                                 QStringLiteral("cel_pac"),
+                                 QStringLiteral("tel_fixo_pac"),
+                                 QStringLiteral("indicacao"),
+                                 QStringLiteral("logradouro_pac"),
+                                 QStringLiteral("numero_pac"),
+                                 QStringLiteral("complemento_pac"),
+                                 QStringLiteral("uf_pac"),
+                                 QStringLiteral("cidade_pac"),
+                                 QStringLiteral("bairro_pac"),
+                                 QStringLiteral("cep_pac"),
+                                 QStringLiteral("foto_pac"),
+                                 QStringLiteral("dt_cad_pac")};
 
 QStringList words(const char *text)
 {
@@ -82,7 +94,8 @@ void Tdm::buildCatalogue()
 
     const QString paciente = QStringLiteral("c_paciente");
     const QString agenda = QStringLiteral("agenda");
-    const QStringList agendaFields = words("hora_agenda nome_pac_agenda id_profissional data_agenda");
+    const QStringList agendaFields =
+        words("hora_agenda nome_pac_agenda id_profissional data_agenda");
 
     // Insurers first: the patient lists look their names up there.
     const QList<FieldDef> insurerFields = Schema::fields(
@@ -108,8 +121,7 @@ void Tdm::buildCatalogue()
     attendance.append(Schema::fields(paciente, {QStringLiteral("cns_pac")}));
     attendance.append(
         lookupField("conv_nome", 30, "convenio", cds_lista_conv, "id_convenio", "nome_convenio"));
-    CHAIN(pac_atend,
-          {QStringLiteral("select * from c_paciente where id_paciente=:id_pac limit 1")},
+    CHAIN(pac_atend, {QStringLiteral("select * from c_paciente where id_paciente=:id_pac limit 1")},
           attendance);
     CHAIN(agend,
           {QStringLiteral("select * from c_paciente where id_paciente=:id_pac_agend limit 1")},
@@ -138,13 +150,14 @@ void Tdm::buildCatalogue()
                        QStringLiteral("where data_agenda='2000-01-01'"),
                        QStringLiteral("order by data_agenda,hora_agenda")}),
           Schema::fields(agenda, agendaFields));
-    CHAIN(calend_v,
-          (QStringList{QStringLiteral("select id_agenda,hora_agenda,nome_pac_agenda,"
-                                      "id_profissional,data_agenda,nome_proced_agenda from agenda "),
-                       QStringLiteral("where data_agenda='2000-01-01'"),
-                       QStringLiteral("order by data_agenda,hora_agenda")}),
-          Schema::fields(agenda, words("hora_agenda nome_pac_agenda id_profissional data_agenda "
-                                       "nome_proced_agenda id_agenda")));
+    CHAIN(
+        calend_v,
+        (QStringList{QStringLiteral("select id_agenda,hora_agenda,nome_pac_agenda,"
+                                    "id_profissional,data_agenda,nome_proced_agenda from agenda "),
+                     QStringLiteral("where data_agenda='2000-01-01'"),
+                     QStringLiteral("order by data_agenda,hora_agenda")}),
+        Schema::fields(agenda, words("hora_agenda nome_pac_agenda id_profissional data_agenda "
+                                     "nome_proced_agenda id_agenda")));
     CHAIN(espec, {QStringLiteral("select * from espec_prof order by especialidade")},
           Schema::fields(QStringLiteral("espec_prof"),
                          words("id_esp especialidade subespecialidade profissao_id")));
@@ -172,10 +185,11 @@ void Tdm::buildCatalogue()
                        QString(), QStringLiteral("group by data_agenda")}),
           Schema::fields(agenda, agendaFields));
 
-    CHAIN(tab,
-          (QStringList{QStringLiteral("select distinct(compet_proced),convenio_id from proced_tab "),
-                       QStringLiteral("where "), QStringLiteral("convenio_id=:c_id"), QString()}),
-          Schema::fields(QStringLiteral("proced_tab"), words("compet_proced convenio_id")));
+    CHAIN(
+        tab,
+        (QStringList{QStringLiteral("select distinct(compet_proced),convenio_id from proced_tab "),
+                     QStringLiteral("where "), QStringLiteral("convenio_id=:c_id"), QString()}),
+        Schema::fields(QStringLiteral("proced_tab"), words("compet_proced convenio_id")));
     CHAIN(tabela,
           (QStringList{QStringLiteral("select * from proced_tab "), QStringLiteral("where "),
                        QStringLiteral("convenio_id=:c_id"), QStringLiteral("and"),

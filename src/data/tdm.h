@@ -25,10 +25,10 @@ public:
 
     Connection my_tolvana{QStringLiteral("my_tolvana")};
 
-#define TOLVANA_CHAIN(X)                                                                       \
-    Query *sq_##X = nullptr;                                                                   \
-    Provider *dsp_##X = nullptr;                                                               \
-    ClientDataSet *cds_##X = nullptr;                                                          \
+#define TOLVANA_CHAIN(X)                                                                           \
+    Query *sq_##X = nullptr;                                                                       \
+    Provider *dsp_##X = nullptr;                                                                   \
+    ClientDataSet *cds_##X = nullptr;                                                              \
     DataSource *ds_##X = nullptr;
 
     TOLVANA_CHAIN(pac)

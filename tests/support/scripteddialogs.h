@@ -12,7 +12,12 @@ class ScriptedDialogs final : public Dialogs
 public:
     struct Shown
     {
-        enum Kind { Inform, Error, Ask } kind;
+        enum Kind
+        {
+            Inform,
+            Error,
+            Ask
+        } kind;
         QString text;
     };
 

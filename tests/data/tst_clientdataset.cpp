@@ -1,0 +1,372 @@
+#include "databaseerror.h"
+#include "tdm.h"
+#include "testdatabase.h"
+
+#include <QDate>
+#include <QLoggingCategory>
+#include <QTest>
+
+namespace {
+
+const QString longInsurer = QStringLiteral("Caixa de Assistencia dos Servidores Municipais"); // 46
+QStringList traced;
+
+void captureStatements(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (qstrcmp(context.category, "tolvana.sql") == 0)
+        traced << message;
+}
+
+void expectError(const std::function<void()> &action, const QString &message)
+{
+    try {
+        action();
+    } catch (const DatabaseError &e) {
+        QCOMPARE(e.message(), message);
+        return;
+    }
+    QFAIL(qPrintable(QStringLiteral("expected the error: ") + message));
+}
+
+} // namespace
+
+class TestClientDataSet : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Tdm> dm;
+
+    void searchAll() const
+    {
+        dm->cds_pac->close();
+        dm->sq_pac->setSql(QStringLiteral("select * from c_paciente order by id_paciente"));
+        dm->cds_pac->open();
+    }
+
+private slots:
+    void init()
+    {
+        TestDatabase::reset();
+        TestDatabase::run(
+            QStringLiteral(
+                "insert into c_convenio (id_convenio, nome_convenio, tabela_convenio) "
+                "values (1, 'Unimed', 10), (2, '%1', 20);\n"
+                "insert into c_paciente (Id_paciente, nome_pac, nascimento, convenio, "
+                "mae_pac, cpf, cep_pac) values "
+                "(1, 'Maria da Silva', '1950-03-04', 1, NULL, '111.111.111-11', 1310100),"
+                "(2, 'ana Souza', NULL, 2, 'Rita', NULL, 32000000),"
+                "(3, 'Bruno Lima', '1980-12-01', NULL, 'Clara', '333.333.333-33', NULL);")
+                .arg(longInsurer.left(45)));
+        dm = TestDatabase::makeDm();
+    }
+    void cleanup() { dm.reset(); }
+
+    void placeholderStatementShowsNoPatients()
+    {
+        dm->cds_pac->open();
+        QCOMPARE(dm->cds_pac->recordCount(), 0);
+        QCOMPARE(dm->cds_pac->recNo(), -1);
+    }
+
+    void openFetchesAllRowsAndMatchesFieldsByName()
+    {
+        searchAll();
+        QCOMPARE(dm->cds_pac->recordCount(), 3);
+        QCOMPARE(dm->cds_pac->recNo(), 0);
+        QCOMPARE(dm->cds_pac->value("nome_pac").toString(), QStringLiteral("Maria da Silva"));
+        QCOMPARE(dm->cds_pac->value("nascimento").toDate(), QDate(1950, 3, 4));
+        QCOMPARE(dm->cds_pac->displayText("nascimento"), QStringLiteral("04/03/1950"));
+        QVERIFY2(dm->cds_pac->value("mae_pac").isNull(), "NULL stays null");
+        QCOMPARE(dm->cds_pac->value("cep_pac").toInt(), 1310100); // leading zero not kept
+        // Extra columns (senha_prof and others) are ignored by the agenda's professional list.
+        dm->cds_cria_ag->open();
+        QCOMPARE(dm->cds_cria_ag->fields().size(), 3);
+    }
+
+    void missingColumnFailsNamingTheField()
+    {
+        dm->sq_pac->setSql(QStringLiteral("select Id_paciente, nome_pac from c_paciente"));
+        expectError([&] { dm->cds_pac->open(); },
+                    QStringLiteral("cds_pac: Field 'nome_social_pac' not found"));
+        QVERIFY(!dm->cds_pac->isActive());
+    }
+
+    void lookupNeedsItsDatasetOpenAndIsCutToSize()
+    {
+        searchAll();
+        dm->cds_pac->moveTo(1);
+        QVERIFY2(dm->cds_pac->value("conv").isNull(), "conv is empty while cds_convenio is closed");
+        dm->cds_convenio->open();
+        QCOMPARE(dm->cds_pac->value("conv").toString(), longInsurer.left(40));
+
+        dm->sq_pac_atend->setParam(QStringLiteral("id_pac"), 2);
+        dm->cds_pac_atend->open();
+        QVERIFY2(dm->cds_pac_atend->value("conv_nome").isNull(),
+                 "conv_nome is empty while cds_lista_conv is closed");
+        dm->cds_lista_conv->open();
+        QCOMPARE(dm->cds_pac_atend->value("conv_nome").toString(), longInsurer.left(30));
+        QCOMPARE(dm->cds_pac_atend->field("profissao").size, 30);
+        QCOMPARE(dm->cds_pac->field("profissao").size, 20);
+    }
+
+    void textIsCappedAtTheFieldSize()
+    {
+        searchAll();
+        dm->cds_pac->edit();
+        dm->cds_pac->setValue("profissao", QString(30, QLatin1Char('x')));
+        QCOMPARE(dm->cds_pac->value("profissao").toString().size(), 20);
+        dm->cds_pac->setValue("nome_pac", QString(60, QLatin1Char('y')));
+        QCOMPARE(dm->cds_pac->value("nome_pac").toString().size(), 50);
+    }
+
+    void closedDatasetRefusesOperations()
+    {
+        const QString closed =
+            QStringLiteral("cds_pac: Cannot perform this operation on a closed dataset");
+        expectError([&] { dm->cds_pac->edit(); }, closed);
+        expectError([&] { dm->cds_pac->append(); }, closed);
+        expectError([&] { dm->cds_pac->refresh(); }, closed);
+    }
+
+    void refreshCompletesTheEditAndRefusesPendingChanges()
+    {
+        searchAll();
+        dm->cds_pac->moveTo(2);
+        dm->cds_pac->edit();
+        dm->cds_pac->refresh(); // nothing typed: the edit is dropped
+        QCOMPARE(dm->cds_pac->changeCount(), 0);
+        QCOMPARE(dm->cds_pac->recNo(), 2);
+
+        dm->cds_pac->edit();
+        dm->cds_pac->setValue("nome_pac", QStringLiteral("Bruno Lima Filho"));
+        expectError([&] { dm->cds_pac->refresh(); },
+                    QStringLiteral("cds_pac: Must apply updates before refreshing data"));
+        QCOMPARE(dm->cds_pac->changeCount(), 1);
+        QCOMPARE(dm->cds_pac->value("nome_pac").toString(), QStringLiteral("Bruno Lima Filho"));
+
+        QVERIFY(dm->cds_pac->applyUpdates(0).isEmpty());
+        TestDatabase::run(
+            QStringLiteral("update c_paciente set mae_pac='Outra' where Id_paciente=3"));
+        dm->cds_pac->refresh();
+        QCOMPARE(dm->cds_pac->recNo(), 2);
+        QCOMPARE(dm->cds_pac->value("mae_pac").toString(), QStringLiteral("Outra"));
+    }
+
+    void closeDropsRowsAndPendingChanges()
+    {
+        searchAll();
+        dm->cds_pac->append();
+        dm->cds_pac->setValue("nome_pac", QStringLiteral("Novo"));
+        dm->cds_pac->post();
+        QCOMPARE(dm->cds_pac->changeCount(), 1);
+        dm->cds_pac->close();
+        dm->cds_pac->open();
+        QCOMPARE(dm->cds_pac->changeCount(), 0);
+        QCOMPARE(dm->cds_pac->recordCount(), 3);
+    }
+
+    void applyWritesInsertsUpdatesAndDeletes()
+    {
+        searchAll();
+        // Leaving a new row with something typed keeps it; an untouched one is dropped.
+        dm->cds_pac->append();
+        dm->cds_pac->setValue("nome_pac", QStringLiteral("Joao Pereira"));
+        dm->cds_pac->append();
+        dm->cds_pac->setValue("nome_pac", QStringLiteral("Jose Pereira"));
+        dm->cds_pac->append();
+        dm->cds_pac->first();
+        QCOMPARE(dm->cds_pac->changeCount(), 2);
+        // A NULL column enters the where-condition as IS NULL.
+        dm->cds_pac->moveTo(2);
+        dm->cds_pac->edit();
+        dm->cds_pac->setText("nascimento", QStringLiteral("02/01/1981"));
+        dm->cds_pac->post();
+        dm->cds_pac->moveTo(1);
+        dm->cds_pac->deleteRecord();
+
+        QVERIFY(dm->cds_pac->applyUpdates(0).isEmpty());
+        QCOMPARE(dm->cds_pac->changeCount(), 0);
+        QCOMPARE(TestDatabase::scalar("select group_concat(nome_pac order by Id_paciente) from "
+                                      "c_paciente"),
+                 QStringLiteral("Maria da Silva,Bruno Lima,Joao Pereira,Jose Pereira"));
+        QCOMPARE(TestDatabase::scalar("select nascimento from c_paciente where Id_paciente=3"),
+                 QStringLiteral("1981-01-02"));
+        // The database assigned the keys and left the untyped columns to their defaults.
+        QCOMPARE(TestDatabase::scalar("select count(*) from c_paciente where Id_paciente>3 and "
+                                      "dt_cad_pac is null and mae_pac is null"),
+                 QStringLiteral("2"));
+    }
+
+    void insertNamesOnlyTheFieldsGivenAValue()
+    {
+        QList<FieldDef> fields = dm->cds_pac->fields();
+        QVector<QVariant> values(fields.size());
+        values[dm->cds_pac->fieldIndex("nome_pac")] = QStringLiteral("O'Hara");
+        values[dm->cds_pac->fieldIndex("cep_pac")] = 1310100;
+        QCOMPARE(Provider::insertStatement(dm->my_tolvana, "c_paciente", fields, values),
+                 QStringLiteral("insert into `c_paciente` (`nome_pac`,`cep_pac`) values "
+                                "('O\\'Hara',1310100)"));
+    }
+
+    void valuesFullOfQuotesRoundTrip()
+    {
+        const QString tricky = QStringLiteral("D'Avila \"Zeca\" \\ 100% _x_ ;--");
+        searchAll();
+        dm->cds_pac->edit();
+        dm->cds_pac->setValue("nome_pac", tricky);
+        QVERIFY(dm->cds_pac->applyUpdates(0).isEmpty());
+        // The where-condition of a second change compares the tricky text as stored.
+        dm->cds_pac->edit();
+        dm->cds_pac->setValue("mae_pac", QStringLiteral("Mae"));
+        QVERIFY(dm->cds_pac->applyUpdates(0).isEmpty());
+        dm->cds_pac->close();
+        dm->cds_pac->open();
+        QCOMPARE(dm->cds_pac->value("nome_pac").toString(), tricky);
+        QCOMPARE(dm->cds_pac->value("mae_pac").toString(), QStringLiteral("Mae"));
+    }
+
+    void secondWorkstationIsRejectedAndTold()
+    {
+        auto other = TestDatabase::makeDm();
+        searchAll();
+        other->sq_pac->setSql(QStringLiteral("select * from c_paciente order by id_paciente"));
+        other->cds_pac->open();
+
+        dm->cds_pac->edit();
+        dm->cds_pac->setValue("mae_pac", QStringLiteral("Primeira"));
+        QVERIFY(dm->cds_pac->applyUpdates(0).isEmpty());
+
+        other->cds_pac->edit();
+        other->cds_pac->setValue("mae_pac", QStringLiteral("Segunda"));
+        const QList<ClientDataSet::Rejected> rejected = other->cds_pac->applyUpdates(0);
+        QCOMPARE(rejected.size(), 1);
+        QCOMPARE(rejected[0].reason, QStringLiteral("Record not found or changed by another user"));
+        QCOMPARE(rejected[0].values.value("Id_paciente").toInt(), 1);
+        QCOMPARE(other->cds_pac->changeCount(), 1); // the refused change stays in the log
+        QCOMPARE(TestDatabase::scalar("select mae_pac from c_paciente where Id_paciente=1"),
+                 QStringLiteral("Primeira"));
+    }
+
+    void failureRollsBackEveryChange()
+    {
+        searchAll();
+        dm->cds_pac->edit();
+        dm->cds_pac->setValue("nome_pac", QStringLiteral("Maria Alterada"));
+        dm->cds_pac->moveTo(2);
+        dm->cds_pac->edit();
+        dm->cds_pac->setValue("nome_pac", QStringLiteral("Bruno Alterado"));
+        dm->cds_pac->post();
+        TestDatabase::run(QStringLiteral("update c_paciente set cpf='999' where Id_paciente=3"));
+        QCOMPARE(dm->cds_pac->applyUpdates(0).size(), 1);
+        QCOMPARE(dm->cds_pac->changeCount(), 2);
+        QCOMPARE(TestDatabase::scalar("select nome_pac from c_paciente where Id_paciente=1"),
+                 QStringLiteral("Maria da Silva"));
+    }
+
+    void emptyChangeLogSendsNothing()
+    {
+        searchAll();
+        dm->my_tolvana.setTraceStatements(true);
+        QLoggingCategory::setFilterRules(QStringLiteral("tolvana.sql.info=true"));
+        traced.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureStatements);
+        dm->cds_pac->edit(); // nothing typed
+        const auto rejected = dm->cds_pac->applyUpdates(0);
+        qInstallMessageHandler(previous);
+        QVERIFY(rejected.isEmpty());
+        QVERIFY2(traced.isEmpty(), qPrintable(traced.join(QLatin1Char('\n'))));
+    }
+
+    void sortOrdersAreNamedAndCaseSignificant()
+    {
+        searchAll();
+        dm->cds_pac->addIndex(QStringLiteral("nome_pac_ASC"), QStringLiteral("nome_pac"), false);
+        dm->cds_pac->setIndexName(QStringLiteral("nome_pac_ASC"));
+        QStringList names;
+        for (int i = 0; i < dm->cds_pac->recordCount(); ++i)
+            names << dm->cds_pac->displayTextAt(i, dm->cds_pac->fieldIndex("nome_pac"));
+        // Upper case sorts before lower case.
+        QCOMPARE(names, QStringList({"Bruno Lima", "Maria da Silva", "ana Souza"}));
+        QCOMPARE(dm->cds_pac->recNo(), 0);
+
+        dm->cds_pac->addIndex(QStringLiteral("nascimento_DESC"), QStringLiteral("nascimento"),
+                              true);
+        dm->cds_pac->setIndexName(QStringLiteral("nascimento_DESC"));
+        QCOMPARE(dm->cds_pac->value("nome_pac").toString(), QStringLiteral("Bruno Lima"));
+        // The order stays in force across a reload.
+        dm->cds_pac->close();
+        dm->cds_pac->open();
+        QCOMPARE(dm->cds_pac->indexName(), QStringLiteral("nascimento_DESC"));
+        QCOMPARE(dm->cds_pac->value("nome_pac").toString(), QStringLiteral("Bruno Lima"));
+    }
+
+    void filterByProcedureNameAndTypedParameters()
+    {
+        TestDatabase::run(QStringLiteral(
+            "insert into proced_tab (codigo_p, convenio_id, nome_proced, valor_proced, "
+            "compet_proced) values ('1', 1, 'Facectomia (catarata)', 1200.5, '2024-01-01'),"
+            "('2', 1, 'Consulta', 150, '2024-01-01'), ('3', 1, 'Olho d''agua', 1, '2024-01-01'),"
+            "('4', 1, 'Catarata', 10, '2023-01-01'), ('5', 2, 'Catarata', 10, '2024-01-01');"));
+        dm->sq_tabela->setParam(QStringLiteral("c_id"), 1);
+        dm->sq_tabela->setParam(QStringLiteral("dt_comp"),
+                                QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        dm->cds_tabela->setFilter(QStringLiteral("( upper(nome_proced) like '%CAT%')"));
+        dm->cds_tabela->setFiltered(true);
+        dm->cds_tabela->open();
+        QCOMPARE(dm->cds_tabela->recordCount(), 1);
+        QCOMPARE(dm->cds_tabela->value("valor_proced").toDouble(), 1200.5);
+        dm->cds_tabela->setFilter(QStringLiteral("( upper(nome_proced) like '%D''A%')"));
+        QCOMPARE(dm->cds_tabela->value("nome_proced").toString(), QStringLiteral("Olho d'agua"));
+        dm->cds_tabela->setFiltered(false);
+        QCOMPARE(dm->cds_tabela->recordCount(), 3);
+
+        dm->sq_tab->setParam(QStringLiteral("c_id"), 1);
+        dm->cds_tab->open();
+        QCOMPARE(dm->cds_tab->recordCount(), 2);
+    }
+
+    void monthListIsAcceptedWithOnlyFullGroupBy()
+    {
+        TestDatabase::run(QStringLiteral(
+            "insert into agenda (data_agenda, hora_agenda, id_profissional, nome_pac_agenda) "
+            "values ('2020-08-16', '08:00:00', 7, NULL), ('2020-08-16', '08:30:00', 7, 'Ana'),"
+            "('2020-08-20', '08:00:00', 7, NULL), ('2020-09-01', '08:00:00', 7, NULL),"
+            "('2020-08-21', '08:00:00', 8, NULL);"));
+        dm->my_tolvana.execute(
+            QStringLiteral("SET SESSION sql_mode=CONCAT(@@sql_mode, ',ONLY_FULL_GROUP_BY')"));
+        dm->sq_calend_d->setParam(QStringLiteral("id_prof_agend"), QStringLiteral("7"));
+        dm->sq_calend_d->setParam(QStringLiteral("dt_agendada"), QStringLiteral("2020-08"));
+        dm->cds_calend_d->open();
+        QCOMPARE(dm->cds_calend_d->recordCount(), 2);
+
+        dm->sq_calend_c->setParam(QStringLiteral("id_prof_agend"), QStringLiteral("7"));
+        dm->sq_calend_c->setParam(QStringLiteral("dt_agendada"), QStringLiteral("2020-08-16"));
+        dm->cds_calend_c->open();
+        QCOMPARE(dm->cds_calend_c->value("h_total").toLongLong(), 2);
+        QCOMPARE(dm->cds_calend_c->value("h_agendado").toLongLong(), 1);
+    }
+
+    void lookupListWritesTheKeyField()
+    {
+        searchAll();
+        dm->cds_convenio->open();
+        dm->cds_pac->moveTo(2);
+        dm->cds_pac->edit();
+        dm->cds_pac->setValue("conv", QStringLiteral("Unimed"));
+        QCOMPARE(dm->cds_pac->value("convenio").toInt(), 1);
+        QCOMPARE(dm->cds_pac->value("conv").toString(), QStringLiteral("Unimed"));
+    }
+
+    void typedValueOfTheWrongKindIsRefused()
+    {
+        searchAll();
+        dm->cds_pac->edit();
+        expectError([&] { dm->cds_pac->setText("nascimento", QStringLiteral("31/02/2020")); },
+                    QStringLiteral("'31/02/2020' is not a valid date"));
+        expectError([&] { dm->cds_pac->setText("numero_pac", QStringLiteral("12a")); },
+                    QStringLiteral("'12a' is not a valid integer value"));
+        QVERIFY(dm->cds_pac->isEditing());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClientDataSet)
+#include "tst_clientdataset.moc"
