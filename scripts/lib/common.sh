@@ -32,3 +32,9 @@ ini_get() {
 default_config() {
     echo "$project_root/.local/tolvana.conf"
 }
+
+# mawk, Debian's default awk, runs the generators about twice as fast as gawk.
+# The byte locale keeps their output the same wherever they run.
+fast_awk() {
+    LC_ALL=C "$(command -v mawk || command -v awk)" "$@"
+}

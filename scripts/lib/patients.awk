@@ -12,9 +12,15 @@ function rnd(n) {
     return state % n
 }
 
-function pick(list,    parts, n) {
-    n = split(list, parts, "|")
-    return parts[rnd(n) + 1]
+# Picks one of the |-separated choices; each list is split once.
+function pick(list,    parts, n, i) {
+    if (!(list in choices)) {
+        n = split(list, parts, "|")
+        for (i = 1; i <= n; i++)
+            choice[list, i] = parts[i]
+        choices[list] = n
+    }
+    return choice[list, rnd(choices[list]) + 1]
 }
 
 function sq(text) {
@@ -26,10 +32,12 @@ function orNull(text) {
     return text == "" ? "NULL" : sq(text)
 }
 
-function digits(n,    s) {
+function digits(n,    s, k) {
     s = ""
-    while (n-- > 0)
-        s = s rnd(10)
+    for (; n > 0; n -= k) {
+        k = n > 8 ? 8 : n
+        s = s pad(rnd(10 ^ k), k)
+    }
     return s
 }
 
@@ -40,9 +48,10 @@ function pad(n, width,    s) {
     return s
 }
 
-function cpf(    d, i, sum, c1, c2) {
+function cpf(    d, i, sum, c1, c2, x) {
+    x = digits(9)
     for (i = 1; i <= 9; i++)
-        d[i] = rnd(10)
+        d[i] = substr(x, i, 1) + 0
     sum = 0
     for (i = 1; i <= 9; i++)
         sum += d[i] * (11 - i)
@@ -63,7 +72,10 @@ function date(from, to,    y, m, days) {
     return y "-" pad(m, 2) "-" pad(rnd(days) + 1, 2)
 }
 
-function ascii(text) {
+function ascii(text,    word) {
+    if (text in asciiOf)
+        return asciiOf[text]
+    word = text
     text = tolower(text)
     gsub(/á|à|ã|â|Á|Â|Ã/, "a", text)
     gsub(/é|ê|É|Ê/, "e", text)
@@ -72,6 +84,7 @@ function ascii(text) {
     gsub(/ú|ü|Ú/, "u", text)
     gsub(/ç|Ç/, "c", text)
     gsub(/[^a-z]/, "", text)
+    asciiOf[word] = text
     return text
 }
 
