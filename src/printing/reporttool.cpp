@@ -1,0 +1,97 @@
+// tolvana-report: renders a report layout to a PDF file without the program's windows.
+#include "reportrenderer.h"
+#include "templatestore.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int usage()
+{
+    err() << "uso: tolvana-report MODELO SAIDA.pdf [nome=valor ...]\n"
+             "     tolvana-report --list\n"
+             "MODELO e o nome de um modelo embutido (veja --list) ou o caminho de um arquivo "
+             "de modelo.\n";
+    err().flush();
+    return 2;
+}
+
+int list()
+{
+    for (const QString &name : TemplateStore::builtInNames()) {
+        const TemplateParser::Result loaded = TemplateStore::loadBuiltIn(name);
+        if (!loaded.ok()) {
+            err() << loaded.error << '\n';
+            return 1;
+        }
+        out() << name << ": " << loaded.report.parameterNames().join(QLatin1Char(' ')) << '\n';
+    }
+    return 0;
+}
+
+TemplateParser::Result load(const QString &nameOrPath)
+{
+    if (TemplateStore::isBuiltIn(nameOrPath) && !QFileInfo::exists(nameOrPath))
+        return TemplateStore::loadBuiltIn(nameOrPath);
+    if (!QFileInfo::exists(nameOrPath)) {
+        TemplateParser::Result missing;
+        missing.error = QStringLiteral("Modelo \"%1\" nao existe: nem modelo embutido (%2), "
+                                       "nem arquivo")
+                            .arg(nameOrPath, TemplateStore::builtInNames().join(", "));
+        return missing;
+    }
+    return TemplateParser::parseFile(nameOrPath);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Runs headless when there is no display to talk to.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+
+    if (args == QStringList{QStringLiteral("--list")})
+        return list();
+    if (args.size() < 2 || args.first().startsWith(QLatin1String("--")))
+        return usage();
+
+    ReportParams params;
+    for (const QString &pair : args.mid(2)) {
+        const qsizetype equals = pair.indexOf(QLatin1Char('='));
+        if (equals <= 0) {
+            err() << "parametro sem nome=valor: " << pair << '\n';
+            return usage();
+        }
+        params.insert(pair.left(equals), pair.mid(equals + 1));
+    }
+
+    const TemplateParser::Result loaded = load(args.at(0));
+    if (!loaded.ok()) {
+        err() << loaded.error << '\n';
+        return 1;
+    }
+    const QString error = ReportRenderer::renderPdf(loaded.report, params, args.at(1));
+    if (!error.isEmpty()) {
+        err() << error << '\n';
+        return 1;
+    }
+    return 0;
+}
