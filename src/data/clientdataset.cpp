@@ -552,6 +552,7 @@ void ClientDataSet::post()
     requireActive();
     if (!isEditing())
         return;
+    emit updateRecord();
     const int row = m_editRow;
     Row &r = m_rows[row];
     const bool inserting = m_state == State::Insert;
@@ -598,6 +599,7 @@ void ClientDataSet::checkBrowseMode()
 {
     if (!isEditing())
         return;
+    emit updateRecord();
     if (m_modified)
         post();
     else
