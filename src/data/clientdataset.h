@@ -110,6 +110,8 @@ signals:
     void rowChanged(int index);
     void currentChanged(int index);
     void stateChanged();
+    // Before a row being edited is posted: bound controls write what they hold.
+    void updateRecord();
 
 private:
     struct Row
