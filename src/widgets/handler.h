@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <functional>
+
+// Every event handler runs through here: an error it does not catch ends the handler and
+// is shown in the error box; the program goes on with the state the handler reached.
+namespace Handler {
+
+// The text of the error box: the message with a full stop appended when its last
+// character has a higher code than the full stop (letters, digits, "?").
+QString errorText(const QString &message);
+QString messageOf(const std::exception &error);
+
+// Runs the handler; returns false when it ended with an error (already shown).
+bool run(const std::function<void()> &handler);
+
+// Connects a signal to a handler that runs through run().
+template <typename Sender, typename Signal, typename Function>
+QMetaObject::Connection on(Sender *sender, Signal signal, QObject *context, Function function)
+{
+    return QObject::connect(sender, signal, context, [function](auto &&...args) {
+        run([&] { function(args...); });
+    });
+}
+
+} // namespace Handler
