@@ -658,11 +658,15 @@ QList<ClientDataSet::Rejected> ClientDataSet::applyUpdates(int maxErrors)
         const QVector<QVariant> &values = entry.kind == ChangeKind::Delete
                                               ? changes[error.change].original
                                               : changes[error.change].current;
-        QVariantMap map;
-        for (int i = 0; i < m_fields.size(); ++i)
-            if (!m_fields[i].isLookup())
-                map.insert(m_fields[i].name, values.value(i));
-        rejected.append({entry.kind, map, error.message});
+        QVariantMap map, original;
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (m_fields[i].isLookup())
+                continue;
+            map.insert(m_fields[i].name, values.value(i));
+            if (entry.kind != ChangeKind::Insert)
+                original.insert(m_fields[i].name, changes[error.change].original.value(i));
+        }
+        rejected.append({entry.kind, map, original, error.message});
     }
 
     std::vector<LogEntry> kept;

@@ -30,7 +30,8 @@ public:
     struct Rejected
     {
         ChangeKind kind;
-        QVariantMap values;
+        QVariantMap values;   // as the user left them (as fetched, for a deletion)
+        QVariantMap original; // as fetched (empty for a new row)
         QString reason;
     };
 
