@@ -49,7 +49,8 @@ int main(int argc, char *argv[])
     const qint64 sent = bytesSent(dm.my_tolvana) - sentBefore;
 
     std::printf("rows=%d\n", dm.cds_pac->recordCount());
-    std::printf("seconds=%.3f\n", elapsed / 1e9);
+    // Not printf: the locale would write a decimal comma.
+    std::printf("seconds=%s\n", QByteArray::number(elapsed / 1e9, 'f', 3).constData());
     std::printf("list_bytes=%ld\n", (rssAfter - rssBefore) * 1024);
     std::printf("peak_rss_bytes=%ld\n", statusKb("VmHWM:") * 1024);
     std::printf("server_bytes=%lld\n", static_cast<long long>(sent));
