@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+// The statements that write the agenda through the statement query. Every value is typed
+// (dates, times, ids), so nothing typed by a person ever reaches the text.
+namespace SlotStatements {
+
+// 'yyyy-mm-dd' and 'hh:mm:ss', as the statements write them.
+QString dateText(const QDate &date);
+QString timeText(const QTime &time);
+
+// One slot, added only when the professional has none at that date and time.
+QString insertSlot(const QDate &date, const QTime &time, int professional);
+// The professional's free slots from `first` to `last` whose time is in [lunchStart, lunchEnd).
+// Booked slots stay: a re-run over a range must not drop the patients booked since.
+QString removeLunch(const QDate &first, const QDate &last, const QTime &lunchStart,
+                    const QTime &lunchEnd, int professional);
+// One slot by its id, booked or not.
+QString deleteSlot(int idAgenda);
+
+} // namespace SlotStatements

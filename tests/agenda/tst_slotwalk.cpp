@@ -1,0 +1,127 @@
+#include "generationinputs.h"
+#include "slotwalk.h"
+
+#include <QTest>
+
+namespace {
+
+QStringList texts(const QList<QTime> &times)
+{
+    QStringList out;
+    for (const QTime &t : times)
+        out.append(t.toString(QStringLiteral("HH:mm")));
+    return out;
+}
+
+GenerationInputs complete()
+{
+    GenerationInputs in;
+    in.professional = 7;
+    in.first = QDate(2024, 3, 4);
+    in.last = QDate(2024, 3, 4);
+    in.weekdays.fill(true);
+    in.startHour = 8;
+    in.endHour = 9;
+    in.intervalMinutes = 30;
+    return in;
+}
+
+} // namespace
+
+class TestSlotWalk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void timesIncludeTheEndWhenTheWalkLandsOnIt_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<QStringList>("times");
+        QTest::newRow("8-12 every 30 gives nine")
+            << 8 << 12 << 30 << QStringList{"08:00", "08:30", "09:00", "09:30", "10:00",
+                                            "10:30", "11:00", "11:30", "12:00"};
+        QTest::newRow("8-12 every 120") << 8 << 12 << 120 << QStringList{"08:00", "10:00", "12:00"};
+        QTest::newRow("8-13 every 120 stops before 14")
+            << 8 << 13 << 120 << QStringList{"08:00", "10:00", "12:00"};
+        QTest::newRow("22-23 never passes midnight")
+            << 22 << 23 << 60 << QStringList{"22:00", "23:00"};
+    }
+    void timesIncludeTheEndWhenTheWalkLandsOnIt()
+    {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(int, interval);
+        QFETCH(QStringList, times);
+        QCOMPARE(texts(SlotWalk::times(start, end, interval)), times);
+    }
+
+    void oneMinuteOverAWholeDayBuildsNoRoundingError()
+    {
+        const QList<QTime> times = SlotWalk::times(0, 23, 1);
+        QCOMPARE(times.size(), 1381);
+        QCOMPARE(times.last(), QTime(23, 0));
+    }
+
+    void weekdaysAreNumberedFromSunday()
+    {
+        QCOMPARE(SlotWalk::weekdayNumber(QDate(2024, 3, 3)), 1); // Sunday
+        QCOMPARE(SlotWalk::weekdayNumber(QDate(2024, 3, 4)), 2);
+        QCOMPARE(SlotWalk::weekdayNumber(QDate(2024, 3, 9)), 7); // Saturday
+    }
+
+    void onlyTickedWeekdaysOfTheRangeAreWalked()
+    {
+        GenerationInputs in = complete();
+        in.first = QDate(2024, 3, 1); // Friday
+        in.last = QDate(2024, 3, 10); // Sunday
+        in.weekdays.fill(false);
+        in.weekdays[0] = true; // Sunday
+        in.weekdays[3] = true; // Wednesday
+        QStringList lines;
+        for (const Slot &s : SlotWalk::candidates(in))
+            lines.append(SlotWalk::line(s));
+        QCOMPARE(lines, (QStringList{"03/03/2024 - 08:00:00", "03/03/2024 - 08:30:00",
+                                     "03/03/2024 - 09:00:00", "06/03/2024 - 08:00:00",
+                                     "06/03/2024 - 08:30:00", "06/03/2024 - 09:00:00",
+                                     "10/03/2024 - 08:00:00", "10/03/2024 - 08:30:00",
+                                     "10/03/2024 - 09:00:00"}));
+    }
+
+    void firstEqualToLastIsThatOneDay() { QCOMPARE(SlotWalk::candidates(complete()).size(), 3); }
+
+    void checksRefuseInTheirOrder_data()
+    {
+        QTest::addColumn<int>("broken"); // how many of the checks fail, from the last
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing missing") << 0 << QString();
+        QTest::newRow("no interval") << 1 << "Defina um intervalo entre os procedimentos.";
+        QTest::newRow("no end hour") << 2 << "Defina o horario final do atendimento.";
+        QTest::newRow("no start hour") << 3 << "Defina o horario inicial do atendimento.";
+        QTest::newRow("first after last")
+            << 4 << "A data inicial nao pode ser maior que a data final da reserva";
+        QTest::newRow("no professional") << 5 << "Selecione o profissional da agenda.";
+    }
+    void checksRefuseInTheirOrder()
+    {
+        QFETCH(int, broken);
+        QFETCH(QString, message);
+        GenerationInputs in = complete();
+        if (broken >= 1)
+            in.intervalMinutes.reset();
+        if (broken >= 2)
+            in.endHour.reset();
+        if (broken >= 3)
+            in.startHour.reset();
+        if (broken >= 4)
+            in.first = in.last.addDays(1);
+        if (broken >= 5)
+            in.professional.reset();
+        QCOMPARE(in.refusal(), message);
+        QCOMPARE(SlotWalk::candidates(in).isEmpty(), broken > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSlotWalk)
+#include "tst_slotwalk.moc"
