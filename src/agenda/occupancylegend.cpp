@@ -1,0 +1,25 @@
+#include "occupancylegend.h"
+
+#include "daystate.h"
+
+#include <QPainter>
+
+void drawOccupancyLegend(QPainter &painter)
+{
+    painter.save();
+    int top = 700;
+    for (DayState state : {DayState::Free, DayState::Partial, DayState::Full}) {
+        const QColor colour = DayStates::background(state);
+        const QRect square(20, top, 20, 20);
+        painter.fillRect(square, colour);
+        painter.setPen(Qt::black);
+        painter.drawRect(square.adjusted(0, 0, -1, -1));
+        const QString text = DayStates::legend(state);
+        const QRect textRect =
+            painter.fontMetrics().boundingRect(QRect(50, top + 5, 400, 40), Qt::AlignLeft, text);
+        painter.fillRect(textRect, colour);
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop, text);
+        top += 25;
+    }
+    painter.restore();
+}
