@@ -4,6 +4,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <type_traits>
 
 // Every event handler runs through here: an error it does not catch ends the handler and
 // is shown in the error box; the program goes on with the state the handler reached.
@@ -17,12 +18,18 @@ QString messageOf(const std::exception &error);
 // Runs the handler; returns false when it ended with an error (already shown).
 bool run(const std::function<void()> &handler);
 
-// Connects a signal to a handler that runs through run().
+// Connects a signal to a handler that runs through run(). The handler may take the
+// signal's arguments or none.
 template <typename Sender, typename Signal, typename Function>
 QMetaObject::Connection on(Sender *sender, Signal signal, QObject *context, Function function)
 {
     return QObject::connect(sender, signal, context, [function](auto &&...args) {
-        run([&] { function(args...); });
+        run([&] {
+            if constexpr (std::is_invocable_v<Function, decltype(args)...>)
+                function(args...);
+            else
+                function();
+        });
     });
 }
 

@@ -1,0 +1,137 @@
+#include "loginscreen.h"
+
+#include "accessibility.h"
+#include "dblookupcombobox.h"
+#include "dialogs.h"
+#include "handler.h"
+#include "tdm.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont tahoma(int pixels)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixels);
+    font.setBold(false);
+    return font;
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("pn_login"));
+    setAutoFillBackground(true);
+
+    auto *title = new QLabel(QStringLiteral("-  T O L V A N A  -"), this);
+    title->setObjectName(QStringLiteral("Label65"));
+    title->setFont(tahoma(48));
+    title->setAlignment(Qt::AlignCenter);
+
+    auto *userCaption = new QLabel(QStringLiteral("Usuario :"), this);
+    userCaption->setObjectName(QStringLiteral("lb_user_log"));
+    userCaption->setFont(tahoma(24));
+    dbl_prof_log = new DbLookupComboBox(this);
+    dbl_prof_log->setObjectName(QStringLiteral("dbl_prof_log"));
+    dbl_prof_log->setFont(tahoma(21));
+    dbl_prof_log->setListSource(dm.ds_log);
+    dbl_prof_log->setKeyField(QStringLiteral("id_prof"));
+    dbl_prof_log->setListField(QStringLiteral("nome_prof"));
+    dbl_prof_log->setMaxVisibleItems(10);
+    Accessibility::setCaption(dbl_prof_log, userCaption);
+
+    auto *passwordCaption = new QLabel(QStringLiteral("Senha   :"), this);
+    passwordCaption->setObjectName(QStringLiteral("lb_senha_log"));
+    passwordCaption->setFont(tahoma(24));
+    ed_senha_log = new QLineEdit(this);
+    ed_senha_log->setObjectName(QStringLiteral("ed_senha_log"));
+    ed_senha_log->setFont(tahoma(21));
+    ed_senha_log->setEchoMode(QLineEdit::Password);
+    ed_senha_log->setMaxLength(10);
+    // Every typed character shows as an asterisk.
+    ed_senha_log->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    ed_senha_log->installEventFilter(this);
+    Accessibility::setCaption(ed_senha_log, passwordCaption);
+
+    bt_acessar = new QPushButton(QStringLiteral("ACESSAR"), this);
+    bt_acessar->setObjectName(QStringLiteral("bt_acessar"));
+    bt_acessar->setFont(tahoma(21));
+    bt_acessar->setFixedSize(476, 71);
+    bt_acessar->setAccessibleName(bt_acessar->text());
+
+    // Centred block: title above the two inputs, the large button below.
+    auto *form = new QGridLayout;
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(14);
+    form->addWidget(userCaption, 0, 0);
+    form->addWidget(dbl_prof_log, 0, 1);
+    form->addWidget(passwordCaption, 1, 0);
+    form->addWidget(ed_senha_log, 1, 1);
+    dbl_prof_log->setMinimumWidth(360);
+    dbl_prof_log->setMinimumHeight(32);
+    ed_senha_log->setMinimumHeight(32);
+
+    auto *column = new QVBoxLayout;
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    column->addSpacing(40);
+    column->addLayout(form);
+    column->addSpacing(30);
+    column->addWidget(bt_acessar, 0, Qt::AlignHCenter);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addStretch(2);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addLayout(column);
+    row->addStretch();
+    outer->addLayout(row);
+    outer->addStretch(3);
+
+    Handler::on(dbl_prof_log, &DbLookupComboBox::picked, this, [this] { dbl_prof_logClick(); });
+    Handler::on(bt_acessar, &QPushButton::clicked, this, [this] { bt_acessarClick(); });
+}
+
+void LoginScreen::dbl_prof_logClick()
+{
+    ed_senha_log->setFocus();
+}
+
+void LoginScreen::ed_senha_logKeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        bt_acessarClick();
+}
+
+bool LoginScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ed_senha_log && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Handler::run([&] { ed_senha_logKeyDown(key); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LoginScreen::bt_acessarClick()
+{
+    const ClientDataSet &log = *m_dm.cds_log;
+    const bool hasRow = log.isActive() && log.recNo() >= 0;
+    const QVariant stored = hasRow ? log.value(QStringLiteral("senha_prof")) : QVariant();
+    const QVariant profile = hasRow ? log.value(QStringLiteral("tipo_prof")) : QVariant();
+    const LoginOutcome outcome = decideLogin(stored, ed_senha_log->text(), profile);
+    if (outcome == LoginOutcome::Refused) {
+        Dialogs::current().inform(QStringLiteral("Dados incorretos... tente novamente"));
+        ed_senha_log->clear();
+        return;
+    }
+    if (outcome != LoginOutcome::NoChange && m_access)
+        m_access(outcome);
+}

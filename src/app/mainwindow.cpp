@@ -1,0 +1,208 @@
+#include "mainwindow.h"
+
+#include "accessibility.h"
+#include "dblookupcombobox.h"
+#include "dialogs.h"
+#include "handler.h"
+#include "loginscreen.h"
+#include "patientscreen.h"
+#include "printerroles.h"
+#include "tdm.h"
+#include "version.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+
+QString imp_a4;
+QString imp_etic;
+QString imp_pulseira;
+
+namespace {
+
+QWidget *emptyPanel(const char *name)
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QLatin1String(name));
+    return panel;
+}
+
+} // namespace
+
+Tf_prin_tolvana::Tf_prin_tolvana(QWidget *parent)
+    : QMainWindow(parent), m_stack(new QStackedWidget(this)),
+      m_updateCheck(std::make_unique<UpdateCheck>())
+{
+    setObjectName(QStringLiteral("f_prin_tolvana"));
+    setWindowTitle(QStringLiteral("Tolvana"));
+    resize(1284, 741 + 24);
+    setCentralWidget(m_stack);
+    Dialogs::setParentWindow(this);
+
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto topMenu = [&](const char *name, const QString &caption) {
+        QMenu *menu = bar->addMenu(caption);
+        menu->setObjectName(QLatin1String(name));
+        menu->menuAction()->setObjectName(QLatin1String(name));
+        menu->menuAction()->setVisible(false);
+        return menu;
+    };
+    Paciente1 = topMenu("Paciente1", QStringLiteral("Paciente"));
+    command(Paciente1, "ConsultaCadastro1", QStringLiteral("Consulta / Cadastro"),
+            &Tf_prin_tolvana::ConsultaCadastro1Click);
+    Convenio1 = topMenu("Convenio1", QStringLiteral("Convenio"));
+    command(Convenio1, "Cadastro1", QStringLiteral("Cadastro de Convenio"),
+            &Tf_prin_tolvana::Cadastro1Click);
+    command(Convenio1, "abelas1", QStringLiteral("Tabelas"), &Tf_prin_tolvana::abelas1Click);
+    Agenda1 = topMenu("Agenda1", QStringLiteral("Agenda"));
+    command(Agenda1, "Abriragenda1", QStringLiteral("Abrir agenda profissional"),
+            &Tf_prin_tolvana::Abriragenda1Click);
+    command(Agenda1, "Agendarpaciente1", QStringLiteral("Agendamento de paciente"),
+            &Tf_prin_tolvana::Agendarpaciente1Click);
+    Profissional1 = topMenu("Profissional1", QStringLiteral("Profissional"));
+    command(Profissional1, "Cadastro2", QStringLiteral("Cadastro"),
+            &Tf_prin_tolvana::Cadastro2Click);
+    Preferenciasdosistema1 =
+        topMenu("Preferenciasdosistema1", QStringLiteral("Preferencias do sistema"));
+    command(Preferenciasdosistema1, "Impressoras1", QStringLiteral("Impressoras"),
+            &Tf_prin_tolvana::Impressoras1Click);
+    Atendimento1 = bar->addAction(QStringLiteral("Atendimento"));
+    Atendimento1->setObjectName(QStringLiteral("Atendimento1"));
+    Atendimento1->setVisible(false);
+    Handler::on(Atendimento1, &QAction::triggered, this, [this] { Atendimento1Click(); });
+}
+
+Tf_prin_tolvana::~Tf_prin_tolvana()
+{
+    Dialogs::setParentWindow(nullptr);
+}
+
+QAction *Tf_prin_tolvana::command(QMenu *menu, const char *name, const QString &caption,
+                                  void (Tf_prin_tolvana::*handler)())
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    Handler::on(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
+}
+
+QWidget *Tf_prin_tolvana::addPanel(QWidget *panel)
+{
+    m_stack->addWidget(panel);
+    m_panels.insert(panel->objectName(), panel);
+    return panel;
+}
+
+void Tf_prin_tolvana::attach(Tdm &dm, Trvs *rvs)
+{
+    m_dm = &dm;
+    m_rvs = rvs;
+    // Bottom to top; the login screen is the one in front.
+    addPanel(emptyPanel("pn_cad_prof"));
+    addPanel(emptyPanel("pn_convenio_cad"));
+    addPanel(emptyPanel("pn_tabela"));
+    addPanel(emptyPanel("pn_impressoras"));
+    addPanel(emptyPanel("pn_abrir_agenda"));
+    addPanel(emptyPanel("pn_atendimento"));
+    addPanel(emptyPanel("pn_agendamento"));
+    patients = new PatientScreen(dm);
+    addPanel(patients);
+    login = new LoginScreen(dm);
+    login->setAccessHandler([this](LoginOutcome outcome) { applyProfile(outcome); });
+    addPanel(login);
+    bringToFront(QStringLiteral("pn_login"));
+    Accessibility::exposeObjectNames(this);
+}
+
+void Tf_prin_tolvana::setUpdateCheck(std::unique_ptr<UpdateCheck> check)
+{
+    m_updateCheck = std::move(check);
+}
+
+void Tf_prin_tolvana::bringToFront(const QString &panel)
+{
+    if (QWidget *widget = m_panels.value(panel))
+        m_stack->setCurrentWidget(widget);
+}
+
+QWidget *Tf_prin_tolvana::frontPanel() const
+{
+    return m_stack->currentWidget();
+}
+
+void Tf_prin_tolvana::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    Handler::run([this] { FormShow(); });
+}
+
+void Tf_prin_tolvana::FormShow()
+{
+    imp_etic = QStringLiteral("slp440");
+    imp_pulseira = QStringLiteral("ZDesigner GC420t");
+    setWindowTitle(QStringLiteral("Tolvana ") + pegaversao());
+    if (m_updateCheck && m_updateCheck->isNewerVersionAvailable())
+        m_quitRequested = m_updateCheck->update();
+    bringToFront(QStringLiteral("pn_login"));
+    if (m_dm && !m_dm->cds_log->isActive())
+        m_dm->cds_log->open();
+    if (login)
+        login->dbl_prof_log->setFocus();
+}
+
+void Tf_prin_tolvana::applyProfile(LoginOutcome outcome)
+{
+    const bool full = outcome == LoginOutcome::FullMenu;
+    if (!full && outcome != LoginOutcome::AttendanceOnly)
+        return;
+    for (QMenu *menu : {Paciente1, Convenio1, Agenda1, Profissional1, Preferenciasdosistema1})
+        menu->menuAction()->setVisible(full);
+    Atendimento1->setVisible(!full);
+    bringToFront(full ? QStringLiteral("pn_pac") : QStringLiteral("pn_atendimento"));
+}
+
+void Tf_prin_tolvana::ConsultaCadastro1Click()
+{
+    bringToFront(QStringLiteral("pn_pac"));
+    patients->ConsultaCadastro1Click();
+}
+
+void Tf_prin_tolvana::Cadastro1Click()
+{
+    bringToFront(QStringLiteral("pn_convenio_cad"));
+}
+
+void Tf_prin_tolvana::abelas1Click()
+{
+    bringToFront(QStringLiteral("pn_tabela"));
+}
+
+void Tf_prin_tolvana::Abriragenda1Click()
+{
+    bringToFront(QStringLiteral("pn_abrir_agenda"));
+}
+
+void Tf_prin_tolvana::Agendarpaciente1Click()
+{
+    bringToFront(QStringLiteral("pn_agendamento"));
+}
+
+void Tf_prin_tolvana::Cadastro2Click()
+{
+    bringToFront(QStringLiteral("pn_cad_prof"));
+}
+
+void Tf_prin_tolvana::Impressoras1Click()
+{
+    bringToFront(QStringLiteral("pn_impressoras"));
+}
+
+void Tf_prin_tolvana::Atendimento1Click()
+{
+    bringToFront(QStringLiteral("pn_atendimento"));
+}

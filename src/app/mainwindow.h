@@ -1,0 +1,74 @@
+#pragma once
+
+#include "logindecision.h"
+#include "updatecheck.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <memory>
+
+class Tdm;
+class Trvs;
+class QStackedWidget;
+class QMenu;
+class QAction;
+class LoginScreen;
+class PatientScreen;
+
+// The main window f_prin_tolvana: a stack of full-window screens and the main menu.
+class Tf_prin_tolvana : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit Tf_prin_tolvana(QWidget *parent = nullptr);
+    ~Tf_prin_tolvana() override;
+
+    // Builds the screens on the data module's sources; done once dm exists, before the
+    // first show.
+    void attach(Tdm &dm, Trvs *rvs);
+    void setUpdateCheck(std::unique_ptr<UpdateCheck> check);
+
+    // Brings a panel to the front and does nothing else.
+    void bringToFront(const QString &panel);
+    QWidget *frontPanel() const;
+    QWidget *panel(const QString &name) const { return m_panels.value(name); }
+
+    void FormShow();
+    void applyProfile(LoginOutcome outcome);
+    bool quitRequested() const { return m_quitRequested; }
+
+    // Menu commands.
+    void ConsultaCadastro1Click();
+    void Cadastro1Click();
+    void abelas1Click();
+    void Abriragenda1Click();
+    void Agendarpaciente1Click();
+    void Cadastro2Click();
+    void Impressoras1Click();
+    void Atendimento1Click();
+
+    QMenu *Paciente1;
+    QMenu *Convenio1;
+    QMenu *Agenda1;
+    QMenu *Profissional1;
+    QMenu *Preferenciasdosistema1;
+    QAction *Atendimento1;
+    LoginScreen *login = nullptr;
+    PatientScreen *patients = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QAction *command(QMenu *menu, const char *name, const QString &caption,
+                     void (Tf_prin_tolvana::*handler)());
+    QWidget *addPanel(QWidget *panel);
+
+    Tdm *m_dm = nullptr;
+    Trvs *m_rvs = nullptr;
+    QStackedWidget *m_stack;
+    QMap<QString, QWidget *> m_panels;
+    std::unique_ptr<UpdateCheck> m_updateCheck;
+    bool m_shown = false;
+    bool m_quitRequested = false;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QApplication;
+
+namespace Startup {
+
+// The interface is Portuguese: a C or POSIX system locale falls back to pt_BR, so dates
+// read dd/mm/yyyy. The window font is Tahoma 11 px bold.
+void applyLocaleAndFont(QApplication &app);
+
+// The "Application Error" box of a failed start: the error's kind, where it arose and its
+// message. Also written to standard error; TOLVANA_UNATTENDED=1 skips the box.
+void showApplicationError(const QString &kind, const QString &where, const QString &message);
+
+} // namespace Startup

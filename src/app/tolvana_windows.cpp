@@ -1,0 +1,46 @@
+#include "databaseerror.h"
+#include "mainwindow.h"
+#include "rvs.h"
+#include "settings.h"
+#include "startup.h"
+#include "tdm.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Startup::applyLocaleAndFont(app);
+
+    Tf_prin_tolvana f_prin_tolvana;
+
+    Settings settings;
+    std::unique_ptr<Tdm> dm;
+    try {
+        settings = Settings::load();
+        if (settings.readableByOthers)
+            std::fprintf(stderr,
+                         "Aviso: o arquivo de configuracao %s pode ser lido por outros usuarios "
+                         "(use chmod 600).\n",
+                         qPrintable(settings.path));
+        dm = std::make_unique<Tdm>(settings);
+    } catch (const SettingsError &e) {
+        Startup::showApplicationError(QStringLiteral("SettingsError"), QString(), e.message());
+        return 1;
+    } catch (const DatabaseError &e) {
+        Startup::showApplicationError(e.kind(), e.where(), e.message());
+        return 1;
+    }
+
+    Trvs rvs;
+    rvs.setObjectName(QStringLiteral("rvs"));
+    rvs.setTemplateFolder(settings.reportsFolder);
+
+    f_prin_tolvana.attach(*dm, &rvs);
+    f_prin_tolvana.showMaximized();
+    if (f_prin_tolvana.quitRequested())
+        return 0;
+    return app.exec();
+}

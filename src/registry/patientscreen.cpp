@@ -1,0 +1,313 @@
+#include "patientscreen.h"
+
+#include "accessibility.h"
+#include "dbcombobox.h"
+#include "dbedit.h"
+#include "dbgrid.h"
+#include "dbimage.h"
+#include "dblookupcombobox.h"
+#include "dbnavigator.h"
+#include "dbtext.h"
+#include "dialogs.h"
+#include "handler.h"
+#include "patientsearch.h"
+#include "rejectionmessage.h"
+#include "sortorder.h"
+#include "tdm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(text);
+    return b;
+}
+
+} // namespace
+
+PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("pn_pac"));
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 10, 12, 10);
+    page->setSpacing(8);
+
+    // Search row.
+    auto *search = new QHBoxLayout;
+    auto *searchCaption = new QLabel(QStringLiteral("Buscar por :"), this);
+    ed_busca_pac = new QLineEdit(this);
+    ed_busca_pac->setObjectName(QStringLiteral("ed_busca_pac"));
+    ed_busca_pac->installEventFilter(this);
+    Accessibility::setCaption(ed_busca_pac, searchCaption);
+    bt_busca_pac = button(this, "bt_busca_pac", QStringLiteral("Buscar"));
+    bt_lista_pac = button(this, "bt_lista_pac", QStringLiteral("Buscar todos"));
+    search->addWidget(searchCaption);
+    search->addWidget(ed_busca_pac, 1);
+    search->addWidget(bt_busca_pac);
+    search->addWidget(bt_lista_pac);
+    page->addLayout(search);
+
+    // The list.
+    dbg_pac = new DbGrid(this);
+    dbg_pac->setObjectName(QStringLiteral("dbg_pac"));
+    dbg_pac->setAccessibleName(QStringLiteral("Pacientes"));
+    dbg_pac->setDataSource(dm.ds_pac);
+    dbg_pac->addColumn(QStringLiteral("Id_paciente"), QStringLiteral("Id_paciente"), 90);
+    dbg_pac->addColumn(QStringLiteral("nome_pac"), QStringLiteral("nome_pac"), 330);
+    dbg_pac->addColumn(QStringLiteral("nascimento"), QStringLiteral("nascimento"), 100);
+    dbg_pac->addColumn(QStringLiteral("mae_pac"), QStringLiteral("mae_pac"), 330);
+    dbg_pac->addColumn(QStringLiteral("cpf"), QStringLiteral("cpf"), 130);
+    popup_pac = new QMenu(dbg_pac);
+    popup_pac->setObjectName(QStringLiteral("popup_pac"));
+    dbg_pac->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(dbg_pac, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { popup_pac->popup(dbg_pac->viewport()->mapToGlobal(at)); });
+    page->addWidget(dbg_pac, 1);
+
+    // The record's fields, with the photo box at their right.
+    auto *record = new QHBoxLayout;
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    fields->setVerticalSpacing(4);
+    buildFields(fields);
+    record->addLayout(fields, 1);
+    auto *photo = new QVBoxLayout;
+    DBImage1 = new DbImage(this);
+    DBImage1->setObjectName(QStringLiteral("DBImage1"));
+    DBImage1->setAccessibleName(QStringLiteral("Foto do paciente"));
+    DBImage1->setFixedSize(160, 190);
+    DBImage1->setFrameShape(QFrame::StyledPanel);
+    Button1 = button(this, "Button1", QStringLiteral("Incluir / Alterar foto"));
+    Button1->setVisible(false);
+    photo->addWidget(DBImage1);
+    photo->addWidget(Button1);
+    photo->addStretch();
+    record->addLayout(photo);
+    page->addLayout(record);
+
+    // Buttons along the bottom.
+    auto *buttons = new QHBoxLayout;
+    bt_novo_pac = button(this, "bt_novo_pac", QStringLiteral("Novo Registro"));
+    bt_editar_pac = button(this, "bt_editar_pac", QStringLiteral("Editar"));
+    bt_cancelar_pac = button(this, "bt_cancelar_pac", QStringLiteral("Cancelar"));
+    bt_salva_pac = button(this, "bt_salva_pac", QStringLiteral("Salvar"));
+    bt_salva_pac->setEnabled(false);
+    bt_agendar = button(this, "bt_agendar", QStringLiteral("Agendar"));
+    DBNavigator1 = new DbNavigator(this);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->setDataSource(dm.ds_pac);
+    DBNavigator1->setVisible(false);
+    for (QPushButton *b : {bt_novo_pac, bt_editar_pac, bt_cancelar_pac, bt_salva_pac, bt_agendar}) {
+        b->setMinimumSize(120, 30);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    buttons->addWidget(DBNavigator1);
+    page->addLayout(buttons);
+
+    Handler::on(bt_busca_pac, &QPushButton::clicked, this, [this] { bt_busca_pacClick(); });
+    Handler::on(bt_lista_pac, &QPushButton::clicked, this, [this] { bt_lista_pacClick(); });
+    Handler::on(dbg_pac, &DbGrid::titleClick, this,
+                [this](int column) { dbg_pacTitleClick(column); });
+    Handler::on(bt_novo_pac, &QPushButton::clicked, this, [this] { bt_novo_pacClick(); });
+    Handler::on(bt_editar_pac, &QPushButton::clicked, this, [this] { bt_editar_pacClick(); });
+    Handler::on(bt_cancelar_pac, &QPushButton::clicked, this, [this] { bt_cancelar_pacClick(); });
+    Handler::on(bt_salva_pac, &QPushButton::clicked, this, [this] { bt_salva_pacClick(); });
+}
+
+void PatientScreen::buildFields(QGridLayout *grid)
+{
+    struct Item
+    {
+        const char *name;
+        const char *field;
+        const char *caption;
+        enum Kind
+        {
+            Edit,
+            Label,
+            Combo,
+            Lookup
+        } kind;
+        int row, column, span;
+    };
+    // Four caption/control pairs per row, in the order the registry lists them.
+    const Item items[] = {
+        {"dbt_registro", "Id_paciente", "Registro:", Item::Label, 0, 0, 1},
+        {"dbe_cpf_pac", "cpf", "CPF:", Item::Edit, 0, 1, 1},
+        {"DBEdit1", "rg_pac", "RG:", Item::Edit, 0, 2, 1},
+        {"dbe_nome_pac", "nome_pac", "Nome:", Item::Edit, 1, 0, 2},
+        {"DBEdit37", "nome_social_pac", "Nome SOCIAL:", Item::Edit, 1, 2, 2},
+        {"DBEdit3", "nascimento", "Nascimento(dia/mes/ano)", Item::Edit, 2, 0, 1},
+        {"dbc_est_civil", "estado_civil", "Estado civil:", Item::Combo, 2, 1, 1},
+        {"DBEdit7", "raca", "Raca", Item::Edit, 2, 2, 1},
+        {"DBEdit8", "naturalidade", "Natural (cidade onde nasceu):", Item::Edit, 3, 0, 1},
+        {"DBEdit9", "uf_naturalidade", "UF", Item::Edit, 3, 1, 1},
+        {"dbl_convenio_pac", "conv", "Convenio :", Item::Lookup, 3, 2, 1},
+        {"DBEdit6", "mae_pac", "Nome da mae:", Item::Edit, 4, 0, 2},
+        {"DBEdit11", "profissao", "Profissao:", Item::Edit, 4, 2, 1},
+        {"DBEdit12", "email_pac", "e-mail:", Item::Edit, 5, 0, 1},
+        {"DBEdit13", "cel_pac", "Celular:", Item::Edit, 5, 1, 1},
+        {"DBEdit14", "tel_fixo_pac", "Telefone fixo:", Item::Edit, 5, 2, 1},
+        {"DBEdit16", "logradouro_pac", "Endereco (rua,av,alameda,travessa):", Item::Edit, 6, 0, 1},
+        {"DBEdit17", "numero_pac", "Numero:", Item::Edit, 6, 1, 1},
+        {"DBEdit18", "complemento_pac", "Complemento:", Item::Edit, 6, 2, 1},
+        {"DBEdit20", "cidade_pac", "Cidade", Item::Edit, 7, 0, 1},
+        {"DBEdit19", "uf_pac", "UF", Item::Edit, 7, 1, 1},
+        {"DBEdit21", "bairro_pac", "Bairro", Item::Edit, 7, 2, 1},
+        {"DBEdit22", "cep_pac", "CEP", Item::Edit, 8, 0, 1},
+        {"DBEdit15", "indicacao", "Indicacao", Item::Edit, 8, 1, 1},
+        {"DBEdit23", "dt_cad_pac", "Data do cadastro", Item::Edit, 8, 2, 1},
+    };
+    for (const Item &item : items) {
+        auto *caption = new QLabel(QString::fromLatin1(item.caption), this);
+        QWidget *control = nullptr;
+        switch (item.kind) {
+        case Item::Edit: {
+            auto *edit = new DbEdit(this);
+            edit->setDataSource(m_dm.ds_pac);
+            edit->setDataField(QLatin1String(item.field));
+            control = edit;
+            break;
+        }
+        case Item::Label: {
+            auto *label = new DbText(this);
+            label->setDataSource(m_dm.ds_pac);
+            label->setDataField(QLatin1String(item.field));
+            control = label;
+            break;
+        }
+        case Item::Combo: {
+            auto *combo = new DbComboBox(this);
+            combo->addItems({QString(), QStringLiteral("SOLTEIRO"), QStringLiteral("CASADO"),
+                             QStringLiteral("OUTRO")});
+            combo->setDataSource(m_dm.ds_pac);
+            combo->setDataField(QLatin1String(item.field));
+            control = combo;
+            break;
+        }
+        case Item::Lookup: {
+            auto *lookup = new DbLookupComboBox(this);
+            lookup->setListSource(m_dm.ds_convenio);
+            lookup->setKeyField(QStringLiteral("id_convenio"));
+            lookup->setListField(QStringLiteral("nome_convenio"));
+            lookup->setDataSource(m_dm.ds_pac);
+            lookup->setDataField(QLatin1String(item.field));
+            control = lookup;
+            break;
+        }
+        }
+        control->setObjectName(QLatin1String(item.name));
+        Accessibility::setCaption(control, caption);
+        m_captions.insert(QLatin1String(item.field), QString::fromLatin1(item.caption));
+        // Each pair takes a caption cell and a control cell; a wide field takes two pairs.
+        grid->addWidget(caption, item.row, item.column * 2);
+        grid->addWidget(control, item.row, item.column * 2 + 1, 1, item.span * 2 - 1);
+    }
+    for (int column = 1; column < 6; column += 2)
+        grid->setColumnStretch(column, 1);
+}
+
+bool PatientScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ed_busca_pac && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Handler::run([&] { ed_busca_pacKeyDown(key); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PatientScreen::openInsurers()
+{
+    // The insurer box and the insurer names of the list come from cds_convenio.
+    if (!m_dm.cds_convenio->isActive())
+        m_dm.cds_convenio->open();
+}
+
+void PatientScreen::ConsultaCadastro1Click()
+{
+    openInsurers();
+    m_dm.cds_pac->close();
+    m_dm.cds_pac->open();
+}
+
+void PatientScreen::runSearch(const QString &statement)
+{
+    m_dm.cds_pac->close();
+    m_dm.sq_pac->close();
+    m_dm.sq_pac->setSql(statement);
+    openInsurers();
+    m_dm.cds_pac->open();
+}
+
+void PatientScreen::bt_busca_pacClick()
+{
+    runSearch(PatientSearch::statement(m_dm.my_tolvana, ed_busca_pac->text()));
+}
+
+void PatientScreen::ed_busca_pacKeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        bt_busca_pacClick();
+}
+
+void PatientScreen::bt_lista_pacClick()
+{
+    runSearch(PatientSearch::listAllStatement());
+}
+
+void PatientScreen::dbg_pacTitleClick(int column)
+{
+    for (int c = 0; c < dbg_pac->columnCount(); ++c)
+        dbg_pac->setTitleBold(c, false);
+    const QString field = dbg_pac->columnField(column);
+    const SortOrder order = SortOrder::next(m_dm.cds_pac->indexName(), field);
+    if (!m_dm.cds_pac->hasIndex(order.name))
+        m_dm.cds_pac->addIndex(order.name, field, order.descending);
+    dbg_pac->setTitleBold(column, true);
+    m_dm.cds_pac->setIndexName(order.name);
+    if (m_dm.cds_pac->isActive())
+        m_dm.cds_pac->first();
+}
+
+void PatientScreen::bt_novo_pacClick()
+{
+    m_dm.cds_pac->last();
+    m_dm.cds_pac->append();
+    bt_salva_pac->setEnabled(true);
+}
+
+void PatientScreen::bt_editar_pacClick()
+{
+    m_dm.cds_pac->edit();
+    bt_salva_pac->setEnabled(true);
+}
+
+void PatientScreen::bt_cancelar_pacClick()
+{
+    m_dm.cds_pac->refresh();
+}
+
+void PatientScreen::bt_salva_pacClick()
+{
+    const QList<ClientDataSet::Rejected> rejected = m_dm.cds_pac->applyUpdates(0);
+    bt_salva_pac->setEnabled(false);
+    if (!rejected.isEmpty())
+        Dialogs::current().inform(RejectionMessage::forPatients(rejected, m_captions));
+    m_dm.cds_pac->close();
+    m_dm.cds_pac->open();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QMap>
+#include <QWidget>
+
+class Tdm;
+class DbGrid;
+class DbEdit;
+class DbText;
+class DbComboBox;
+class DbLookupComboBox;
+class DbImage;
+class DbNavigator;
+class QLineEdit;
+class QPushButton;
+class QMenu;
+
+// The patient registry pn_pac: search, list, sort, create, correct and save patients.
+class PatientScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PatientScreen(Tdm &dm, QWidget *parent = nullptr);
+
+    // Handlers; the menu command brings the panel to the front first.
+    void ConsultaCadastro1Click();
+    void bt_busca_pacClick();
+    void ed_busca_pacKeyDown(int key);
+    void bt_lista_pacClick();
+    void dbg_pacTitleClick(int column);
+    void bt_novo_pacClick();
+    void bt_editar_pacClick();
+    void bt_cancelar_pacClick();
+    void bt_salva_pacClick();
+
+    QLineEdit *ed_busca_pac;
+    QPushButton *bt_busca_pac;
+    QPushButton *bt_lista_pac;
+    DbGrid *dbg_pac;
+    QMenu *popup_pac;
+    DbImage *DBImage1;
+    QPushButton *Button1;
+    QPushButton *bt_novo_pac;
+    QPushButton *bt_editar_pac;
+    QPushButton *bt_cancelar_pac;
+    QPushButton *bt_salva_pac;
+    QPushButton *bt_agendar;
+    DbNavigator *DBNavigator1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildFields(class QGridLayout *grid);
+    void runSearch(const QString &statement);
+    void openInsurers();
+
+    Tdm &m_dm;
+    QMap<QString, QString> m_captions; // field -> caption, for messages
+};

@@ -1,0 +1,58 @@
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The real program, started as a clinic would start it.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    QProcess::ProcessError run(const QString &config, int *exitCode, QString *errors)
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TOLVANA_CONFIG"), config);
+        env.insert(QStringLiteral("TOLVANA_UNATTENDED"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TOLVANA_EXECUTABLE), {});
+        program.waitForFinished(60000);
+        *exitCode = program.exitCode();
+        *errors = QString::fromLocal8Bit(program.readAllStandardError());
+        return program.error();
+    }
+
+private slots:
+    void failedConnectionEndsWithExitCode1()
+    {
+        QTemporaryDir dir;
+        const QString config = dir.filePath(QStringLiteral("tolvana.conf"));
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // A port where nothing listens: the connection is refused at once.
+        file.write("[database]\nhost=127.0.0.1\nport=1\npassword=segredo-nao-mostrar\n");
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        int exitCode = -1;
+        QString errors;
+        run(config, &exitCode, &errors);
+        QCOMPARE(exitCode, 1);
+        QVERIFY2(errors.contains(QStringLiteral("Application Error")), qPrintable(errors));
+        QVERIFY2(errors.contains(QStringLiteral("my_tolvana")), qPrintable(errors));
+        QVERIFY2(!errors.contains(QStringLiteral("segredo-nao-mostrar")),
+                 "the password never shows");
+    }
+
+    void missingSettingsNameTheFile()
+    {
+        int exitCode = -1;
+        QString errors;
+        run(QStringLiteral("/nonexistent/tolvana.conf"), &exitCode, &errors);
+        QCOMPARE(exitCode, 1);
+        QVERIFY2(errors.contains(QStringLiteral("/nonexistent/tolvana.conf")), qPrintable(errors));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,288 @@
+#include "dbgrid.h"
+#include "patientscreen.h"
+#include "patientsearch.h"
+#include "scripteddialogs.h"
+#include "sortorder.h"
+#include "testdatabase.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+void click(QWidget *screen, const char *name)
+{
+    auto *button = screen->findChild<QPushButton *>(QLatin1String(name));
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void type(QWidget *screen, const char *name, const QString &text)
+{
+    auto *edit = screen->findChild<QLineEdit *>(QLatin1String(name));
+    QVERIFY2(edit, name);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+// The front desk's patient screen, driven by its controls on the real database.
+class TestPatientScreen : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<PatientScreen> screen;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+
+    QStringList names() const
+    {
+        QStringList list;
+        const int field = dm->cds_pac->fieldIndex("nome_pac");
+        for (int i = 0; i < dm->cds_pac->recordCount(); ++i)
+            list << dm->cds_pac->displayTextAt(i, field);
+        return list;
+    }
+
+    void search(const QString &text)
+    {
+        type(screen.get(), "ed_busca_pac", text);
+        click(screen.get(), "bt_busca_pac");
+    }
+
+    bool saveEnabled() const
+    {
+        return screen->findChild<QPushButton *>("bt_salva_pac")->isEnabled();
+    }
+
+private slots:
+    void init()
+    {
+        TestDatabase::reset();
+        TestDatabase::run(QStringLiteral(
+            "insert into c_convenio (id_convenio, nome_convenio) values (1, 'Unimed');\n"
+            "insert into c_paciente (Id_paciente, nome_pac, mae_pac, cpf, convenio) values "
+            "(1, 'Maria Aparecida', 'Joana', '222.222.222-22', 1),"
+            "(2, 'Ana Maria Souza', 'Beatriz', '111.111.111-11', NULL),"
+            "(3, 'Carlos Mariano', 'Zilda', '333.333.333-33', NULL),"
+            "(4, 'Joana D''Arc', 'Ana', NULL, NULL),"
+            "(5, 'João Batista', 'Ruth', '555.555.555-55', NULL);"));
+        dialogs = std::make_unique<ScriptedDialogs>();
+        dm = TestDatabase::makeDm();
+        screen = std::make_unique<PatientScreen>(*dm);
+        screen->resize(1284, 741);
+        screen->show();
+    }
+
+    void cleanup()
+    {
+        screen.reset();
+        dm.reset();
+        dialogs.reset();
+    }
+
+    void searchStatementKeepsItsText()
+    {
+        QCOMPARE(PatientSearch::statement(dm->my_tolvana, QStringLiteral("Maria")),
+                 QStringLiteral("select * from c_paciente use index(nome_paciente) where nome_pac "
+                                "like '%Maria%' "));
+        QCOMPARE(PatientSearch::statement(dm->my_tolvana, QStringLiteral("D'Arc\\ 50%")),
+                 QStringLiteral("select * from c_paciente use index(nome_paciente) where nome_pac "
+                                "like '%D\\'Arc\\\\ 50\\%%' "));
+    }
+
+    void enteringBeforeAnySearchShowsNoPatient()
+    {
+        screen->ConsultaCadastro1Click();
+        QVERIFY(dm->cds_pac->isActive());
+        QCOMPARE(dm->cds_pac->recordCount(), 0);
+        QVERIFY2(dm->cds_convenio->isActive(), "the insurer box has its list");
+    }
+
+    void searchFindsNamesContainingTheText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("found");
+        QTest::newRow("anywhere in the name") << "ari" << 3;
+        QTest::newRow("accents and case do not matter") << "joao" << 1;
+        QTest::newRow("a quote in the text") << "D'Arc" << 1;
+        QTest::newRow("a cpf is not searched") << "111.111" << 0;
+        QTest::newRow("empty lists every named patient") << "" << 5;
+    }
+    void searchFindsNamesContainingTheText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, found);
+        // Sent one character at a time: keyClicks refuses accents.
+        search(text);
+        QCOMPARE(dm->cds_pac->recordCount(), found);
+        QVERIFY(dm->sq_pac->sqlText().endsWith(QStringLiteral("%' ")));
+    }
+
+    void enterSearchesOtherKeysOnlyType()
+    {
+        type(screen.get(), "ed_busca_pac", QStringLiteral("Maria"));
+        QVERIFY(!dm->cds_pac->isActive());
+        QTest::keyClick(screen->findChild<QLineEdit *>("ed_busca_pac"), Qt::Key_Return);
+        QCOMPARE(dm->cds_pac->recordCount(), 3);
+    }
+
+    void listAllAndTitleClicksSort()
+    {
+        click(screen.get(), "bt_lista_pac");
+        QCOMPARE(dm->cds_pac->recordCount(), 5);
+        QCOMPARE(SortOrder::next(QString(), "nome_pac").name, QStringLiteral("nome_pac_ASC"));
+
+        auto *grid = screen->findChild<DbGrid *>("dbg_pac");
+        const QStringList ascending{"Ana Maria Souza", "Carlos Mariano", "Joana D'Arc",
+                                    "João Batista", "Maria Aparecida"};
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        emit grid->titleClick(1);
+        QCOMPARE(names(), ascending);
+        emit grid->titleClick(1);
+        QCOMPARE(dm->cds_pac->indexName(), QStringLiteral("nome_pac_DESC"));
+        QCOMPARE(names(), descending);
+        QCOMPARE(dm->cds_pac->recNo(), 0);
+        emit grid->titleClick(1);
+        QCOMPARE(names(), ascending);
+        emit grid->titleClick(1);
+        // Another column after a descending one starts ascending.
+        emit grid->titleClick(4);
+        QCOMPARE(dm->cds_pac->indexName(), QStringLiteral("cpf_ASC"));
+        QVERIFY(dm->cds_pac->value("cpf").isNull());
+        QVERIFY(grid->titleFont(4).bold());
+        QVERIFY(!grid->titleFont(1).bold());
+    }
+
+    void sortStaysInForceAcrossASearch()
+    {
+        click(screen.get(), "bt_lista_pac");
+        auto *grid = screen->findChild<DbGrid *>("dbg_pac");
+        emit grid->titleClick(3); // mae_pac ascending
+        emit grid->titleClick(3); // descending
+        search(QStringLiteral("Maria"));
+        QCOMPARE(names(), QStringList({"Carlos Mariano", "Maria Aparecida", "Ana Maria Souza"}));
+    }
+
+    void twoNewPatientsThenSave()
+    {
+        search(QStringLiteral("Zeca"));
+        click(screen.get(), "bt_novo_pac");
+        QVERIFY(saveEnabled());
+        type(screen.get(), "dbe_nome_pac", QStringLiteral("Zeca Primeiro"));
+        click(screen.get(), "bt_novo_pac");
+        type(screen.get(), "dbe_nome_pac", QStringLiteral("Zeca Segundo"));
+        type(screen.get(), "DBEdit13", QStringLiteral("31987654321"));
+        click(screen.get(), "bt_salva_pac");
+        QVERIFY(!saveEnabled());
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->texts().join('\n')));
+        QCOMPARE(names(), QStringList({"Zeca Primeiro", "Zeca Segundo"}));
+        QCOMPARE(
+            TestDatabase::scalar("select cel_pac from c_paciente where nome_pac='Zeca Segundo'"),
+            QStringLiteral("(31)98765-4321"));
+    }
+
+    void saveWhileASearchIsInForce()
+    {
+        search(QStringLiteral("Maria"));
+        click(screen.get(), "bt_novo_pac");
+        type(screen.get(), "dbe_nome_pac", QStringLiteral("Joao Novo"));
+        click(screen.get(), "bt_salva_pac");
+        QCOMPARE(dm->cds_pac->recordCount(), 3); // the new patient does not match Maria
+        QCOMPARE(TestDatabase::scalar("select count(*) from c_paciente"), QStringLiteral("6"));
+    }
+
+    void editOnAnEmptyListStartsANewPatient()
+    {
+        search(QStringLiteral("ninguem"));
+        click(screen.get(), "bt_editar_pac");
+        QVERIFY(saveEnabled());
+        QCOMPARE(dm->cds_pac->state(), ClientDataSet::State::Insert);
+    }
+
+    void closedListRefusesTheButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Novo Registro") << "bt_novo_pac";
+        QTest::newRow("Editar") << "bt_editar_pac";
+        QTest::newRow("Cancelar") << "bt_cancelar_pac";
+    }
+    void closedListRefusesTheButtons()
+    {
+        QFETCH(QString, button);
+        click(screen.get(), qPrintable(button));
+        QCOMPARE(dialogs->texts(),
+                 QStringList{"cds_pac: Cannot perform this operation on a closed dataset."});
+        QVERIFY(!saveEnabled());
+    }
+
+    void cancelWithAPendingChangeKeepsTheTypedText()
+    {
+        search(QStringLiteral("Carlos"));
+        type(screen.get(), "DBEdit6", QStringLiteral("Mae Nova"));
+        click(screen.get(), "bt_cancelar_pac");
+        QCOMPARE(dialogs->texts(),
+                 QStringList{"cds_pac: Must apply updates before refreshing data."});
+        QCOMPARE(dm->cds_pac->value("mae_pac").toString(), QStringLiteral("Mae Nova"));
+        click(screen.get(), "bt_editar_pac");
+        click(screen.get(), "bt_salva_pac");
+        QCOMPARE(TestDatabase::scalar("select mae_pac from c_paciente where Id_paciente=3"),
+                 QStringLiteral("Mae Nova"));
+    }
+
+    void ctrlDeleteThenSave()
+    {
+        search(QStringLiteral("Carlos"));
+        auto *grid = screen->findChild<DbGrid *>("dbg_pac");
+        dialogs->answers = {Dialogs::Answer::Ok};
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(dialogs->texts(), QStringList{"Delete record?"});
+        QCOMPARE(dm->cds_pac->recordCount(), 0);
+        // Not gone from the database until saved: a search brings it back.
+        search(QStringLiteral("Carlos"));
+        QCOMPARE(dm->cds_pac->recordCount(), 1);
+        dialogs->answers = {Dialogs::Answer::Ok};
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        click(screen.get(), "bt_editar_pac");
+        click(screen.get(), "bt_salva_pac");
+        QCOMPARE(TestDatabase::scalar("select count(*) from c_paciente where Id_paciente=3"),
+                 QStringLiteral("0"));
+    }
+
+    void secondWorkstationIsToldWhatWasNotSaved()
+    {
+        search(QStringLiteral("Carlos"));
+        auto other = TestDatabase::makeDm();
+        PatientScreen otherScreen(*other);
+        otherScreen.show();
+        type(&otherScreen, "ed_busca_pac", QStringLiteral("Carlos"));
+        click(&otherScreen, "bt_busca_pac");
+
+        click(screen.get(), "bt_editar_pac");
+        type(screen.get(), "DBEdit6", QStringLiteral("Primeira"));
+        click(screen.get(), "bt_salva_pac");
+        QVERIFY(dialogs->shown.isEmpty());
+
+        click(&otherScreen, "bt_editar_pac");
+        type(&otherScreen, "DBEdit6", QStringLiteral("Segunda"));
+        click(&otherScreen, "bt_salva_pac");
+        QCOMPARE(dialogs->shown.size(), 1);
+        const QString told = dialogs->shown[0].text;
+        QVERIFY2(told.contains(QStringLiteral("Carlos Mariano")) && told.contains("Registro: 3") &&
+                     told.contains(QStringLiteral("Segunda")) &&
+                     told.contains(QStringLiteral("outra estacao")),
+                 qPrintable(told));
+        // The first workstation's value stays, and is what the list now shows.
+        QCOMPARE(TestDatabase::scalar("select mae_pac from c_paciente where Id_paciente=3"),
+                 QStringLiteral("Primeira"));
+        QCOMPARE(other->cds_pac->value("mae_pac").toString(), QStringLiteral("Primeira"));
+    }
+};
+
+QTEST_MAIN(TestPatientScreen)
+#include "tst_patientscreen.moc"
