@@ -31,16 +31,36 @@ private:
     double perCmY;
 };
 
+// Qt rounds a font's size to whole device pixels; drawing text at this many times its size
+// under a matching scale keeps sizes and widths true even at a label printer's resolution.
+constexpr double textOversample = 8;
+
 QFont makeFont(const TemplateFont &spec)
 {
     QFont font(spec.family);
     // Arial is drawn with its metric twin; naming it keeps the PDF from embedding another face.
     font.setFamilies({spec.family, QStringLiteral("Liberation Sans")});
-    font.setPointSizeF(spec.size);
+    font.setPointSizeF(spec.size * textOversample);
     font.setBold(spec.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
+
+// Draws in font units: origin at (x, y) device pixels, lengths textOversample times larger.
+class TextSpace
+{
+public:
+    TextSpace(QPainter &painter, double x, double y) : painter(painter)
+    {
+        painter.save();
+        painter.translate(x, y);
+        painter.scale(1 / textOversample, 1 / textOversample);
+    }
+    ~TextSpace() { painter.restore(); }
+
+private:
+    QPainter &painter;
+};
 
 void drawLineOfText(QPainter &painter, const Units &units, const Element &element,
                     const QString &text)
@@ -49,16 +69,17 @@ void drawLineOfText(QPainter &painter, const Units &units, const Element &elemen
         return;
     const QFont font = makeFont(element.font);
     const QFontMetricsF metrics(font, painter.device());
-    const double advance = metrics.horizontalAdvance(text);
+    const double advance = metrics.horizontalAdvance(text) / textOversample;
     double x = units.x(element.left);
     if (element.align == Element::Align::Center)
         x += (units.x(element.width) - advance) / 2;
     else if (element.align == Element::Align::Right)
         x += units.x(element.width) - advance;
+    const TextSpace space(painter, x, units.y(element.top));
     painter.setFont(font);
     painter.setPen(Qt::black);
     // The element's top is the top of its line, not the baseline.
-    painter.drawText(QPointF(x, units.y(element.top) + metrics.ascent()), text);
+    painter.drawText(QPointF(0, metrics.ascent()), text);
 }
 
 void drawMemo(QPainter &painter, const Units &units, const Element &element)
@@ -66,8 +87,11 @@ void drawMemo(QPainter &painter, const Units &units, const Element &element)
     const QFont font = makeFont(element.font);
     QTextOption option(Qt::AlignJustify);
     option.setWrapMode(QTextOption::WordWrap);
+    const TextSpace space(painter, units.x(element.left), units.y(element.top));
     painter.setPen(Qt::black);
-    double y = units.y(element.top);
+    const double width = units.x(element.width) * textOversample;
+    const double pitch = units.y(element.lineHeight) * textOversample;
+    double y = 0;
     // One layout per paragraph keeps the template's own line breaks.
     for (const QString &paragraph : element.text.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font, painter.device());
@@ -76,12 +100,12 @@ void drawMemo(QPainter &painter, const Units &units, const Element &element)
         double height = 0;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLeadingIncluded(true);
-            line.setLineWidth(units.x(element.width));
+            line.setLineWidth(width);
             line.setPosition(QPointF(0, height));
-            height += element.lineHeight > 0 ? units.y(element.lineHeight) : line.height();
+            height += pitch > 0 ? pitch : line.height();
         }
         layout.endLayout();
-        layout.draw(&painter, QPointF(units.x(element.left), y));
+        layout.draw(&painter, QPointF(0, y));
         y += height;
     }
 }
