@@ -74,8 +74,8 @@ LoginScreen::LoginScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     form->addWidget(passwordCaption, 1, 0);
     form->addWidget(ed_senha_log, 1, 1);
     dbl_prof_log->setMinimumWidth(360);
-    dbl_prof_log->setMinimumHeight(32);
-    ed_senha_log->setMinimumHeight(32);
+    dbl_prof_log->setMinimumHeight(36);
+    ed_senha_log->setMinimumHeight(36);
 
     auto *column = new QVBoxLayout;
     column->addWidget(title, 0, Qt::AlignHCenter);

@@ -1,7 +1,9 @@
 #include "startup.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QLocale>
 #include <QMessageBox>
 #include <cstdio>
@@ -11,6 +13,11 @@ void Startup::applyLocaleAndFont(QApplication &app)
     const QLocale system = QLocale::system();
     if (system.language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // Debian's fonts-wine ships Tahoma outside fontconfig's folders.
+    for (const char *file :
+         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+        if (QFile::exists(QLatin1String(file)))
+            QFontDatabase::addApplicationFont(QLatin1String(file));
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     font.setBold(true);

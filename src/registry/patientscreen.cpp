@@ -148,7 +148,7 @@ void PatientScreen::buildFields(QGridLayout *grid)
         {"dbe_cpf_pac", "cpf", "CPF:", Item::Edit, 0, 1, 1},
         {"DBEdit1", "rg_pac", "RG:", Item::Edit, 0, 2, 1},
         {"dbe_nome_pac", "nome_pac", "Nome:", Item::Edit, 1, 0, 2},
-        {"DBEdit37", "nome_social_pac", "Nome SOCIAL:", Item::Edit, 1, 2, 2},
+        {"DBEdit37", "nome_social_pac", "Nome SOCIAL:", Item::Edit, 1, 2, 1},
         {"DBEdit3", "nascimento", "Nascimento(dia/mes/ano)", Item::Edit, 2, 0, 1},
         {"dbc_est_civil", "estado_civil", "Estado civil:", Item::Combo, 2, 1, 1},
         {"DBEdit7", "raca", "Raca", Item::Edit, 2, 2, 1},
