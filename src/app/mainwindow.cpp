@@ -6,7 +6,9 @@
 #include "handler.h"
 #include "loginscreen.h"
 #include "patientscreen.h"
+#include "printcommands.h"
 #include "printerroles.h"
+#include "rvs.h"
 #include "tdm.h"
 #include "version.h"
 
@@ -109,11 +111,46 @@ void Tf_prin_tolvana::attach(Tdm &dm, Trvs *rvs)
     addPanel(emptyPanel("pn_agendamento"));
     patients = new PatientScreen(dm);
     addPanel(patients);
+    addPrintCommands();
     login = new LoginScreen(dm);
     login->setAccessHandler([this](LoginOutcome outcome) { applyProfile(outcome); });
     addPanel(login);
     bringToFront(QStringLiteral("pn_login"));
     Accessibility::exposeObjectNames(this);
+}
+
+void Tf_prin_tolvana::addPrintCommands()
+{
+    static const char *const names[] = {"Imprimeprontuario1",
+                                        "Imprimeetiqueta1",
+                                        "ImprimeetiquetaACOMPANHANTE1",
+                                        "ImprimeetiquetadaPulseira1",
+                                        "ImprimeOrientacoesdecatarata1",
+                                        "ImprimeTermodeCatarata1"};
+    static const char *const captions[] = {"Imprime prontuario",
+                                           "Imprime etiqueta do Envelope",
+                                           "Imprime etiqueta ACOMPANHANTE",
+                                           "Imprime etiqueta da Pulseira",
+                                           "Imprime Orientacoes de catarata",
+                                           "Imprime Termo de Catarata"};
+    const QList<Document> documents = allDocuments();
+    for (int i = 0; i < documents.size(); ++i) {
+        QAction *action = patients->popup_pac->addAction(QString::fromLatin1(captions[i]));
+        action->setObjectName(QLatin1String(names[i]));
+        const Document document = documents[i];
+        Handler::on(action, &QAction::triggered, this, [this, document] { print(document); });
+    }
+}
+
+void Tf_prin_tolvana::print(Document document)
+{
+    if (!m_rvs)
+        return;
+    const QString role = QLatin1String(documentSpec(document).printerRole);
+    const QString printer = role == QLatin1String("imp_a4")     ? imp_a4
+                            : role == QLatin1String("imp_etic") ? imp_etic
+                                                                : imp_pulseira;
+    PrintCommands::print(*m_rvs, document, m_dm->cds_pac->currentValues(), printer);
 }
 
 void Tf_prin_tolvana::setUpdateCheck(std::unique_ptr<UpdateCheck> check)

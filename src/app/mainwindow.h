@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document.h"
 #include "logindecision.h"
 #include "updatecheck.h"
 
@@ -60,6 +61,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void addPrintCommands();
+    // The patient grid's print commands act on the current patient.
+    void print(Document document);
     QAction *command(QMenu *menu, const char *name, const QString &caption,
                      void (Tf_prin_tolvana::*handler)());
     QWidget *addPanel(QWidget *panel);

@@ -92,6 +92,17 @@ private slots:
         QCOMPARE(list->findText(QStringLiteral("Davi Inativo")), -1);
     }
 
+    void patientGridOffersTheSixPrintCommands()
+    {
+        auto *popup = window->findChild<QMenu *>("popup_pac");
+        QStringList names;
+        for (QAction *action : popup->actions())
+            names << action->objectName();
+        QCOMPARE(names, QStringList({"Imprimeprontuario1", "Imprimeetiqueta1",
+                                     "ImprimeetiquetaACOMPANHANTE1", "ImprimeetiquetadaPulseira1",
+                                     "ImprimeOrientacoesdecatarata1", "ImprimeTermodeCatarata1"}));
+    }
+
     void profileDecidesMenusAndScreen_data()
     {
         QTest::addColumn<QString>("name");
