@@ -7,6 +7,23 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+
+namespace {
+
+// Files and previews are drawn as a 300 dpi printer would print them.
+constexpr int fileResolution = 300;
+
+// Rules are measured in the printer's own pixels, and Qt would otherwise draw for 1200 dpi.
+int printerResolution(const QString &name)
+{
+    const QList<int> resolutions = QPrinterInfo::printerInfo(name).supportedResolutions();
+    return resolutions.isEmpty() ? fileResolution
+                                 : *std::max_element(resolutions.begin(), resolutions.end());
+}
+
+} // namespace
+
 const QString ReportEngine::printerStatusFormat = QStringLiteral("Printing page %p");
 const QString ReportEngine::filerStatusFormat = QStringLiteral("Generating page %p");
 
@@ -65,6 +82,7 @@ ReportEngine::Outcome ReportEngine::execute(const ReportTemplate &report,
         failure = ReportRenderer::renderPdf(report, params, options.fileName, setupTitle, onPage);
         break;
     case OutputOptions::Destination::Preview:
+        printer.setResolution(fileResolution);
         printer.setDocName(setupTitle);
         ReportRenderer::preparePrinter(printer, report);
         ui.preview(setupTitle, printer, [&](QPrinter *target) {
@@ -80,6 +98,7 @@ ReportEngine::Outcome ReportEngine::execute(const ReportTemplate &report,
         if (!failure.isEmpty())
             break;
         printer.setPrinterName(options.printer);
+        printer.setResolution(printerResolution(options.printer));
         printer.setCopyCount(options.copies);
         printer.setCollateCopies(options.collate);
         printer.setDuplex(options.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);

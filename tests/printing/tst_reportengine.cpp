@@ -2,6 +2,7 @@
 #include "rvs.h"
 #include "scripteddialogs.h"
 #include "scriptedengineui.h"
+#include "templatestore.h"
 
 #include <QFile>
 #include <QPrinterInfo>
@@ -84,6 +85,7 @@ void TestReportEngine::moduleHoldsSixDocuments()
     QCOMPARE(p->engine(), e);
     QCOMPARE(e->title(), title);
     QCOMPARE(e->isLandscape(), landscape);
+    QCOMPARE(TemplateStore::loadBuiltIn(templateName).report.landscape, landscape);
     QCOMPARE(p->projectFile(), "/srv/tolvana/modelos/" + templateName + ".json");
     QCOMPARE(e->systemSetups(), OutputOptions::Setups(OutputOptions::AllowAll));
     QCOMPARE(e->defaultDest(), OutputOptions::Destination::Printer);
