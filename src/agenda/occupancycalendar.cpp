@@ -2,7 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QHeaderView>
 #include <QPainter>
+#include <QTableView>
 #include <QTextCharFormat>
 
 OccupancyCalendar::OccupancyCalendar(QWidget *parent) : QCalendarWidget(parent)
@@ -13,6 +15,12 @@ OccupancyCalendar::OccupancyCalendar(QWidget *parent) : QCalendarWidget(parent)
         setWeekdayTextFormat(Qt::DayOfWeek(day), QTextCharFormat());
     if (QWidget *area = cellArea())
         area->installEventFilter(this);
+    // The day font is large for the calendar's size: the columns shrink to fit instead of
+    // scrolling the first weekday out of view.
+    if (auto *view = findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"))) {
+        view->horizontalHeader()->setMinimumSectionSize(1);
+        view->verticalHeader()->setMinimumSectionSize(1);
+    }
 }
 
 QWidget *OccupancyCalendar::cellArea() const

@@ -15,7 +15,7 @@ class Connection;
 class SlotBatchWriter
 {
 public:
-    explicit SlotBatchWriter(Connection &connection, int batchSize = 1000);
+    explicit SlotBatchWriter(Connection &connection, int batchSize = 500);
 
     // progress(done) after each committed batch.
     void run(const QStringList &statements, const std::function<void(int done)> &progress = {});

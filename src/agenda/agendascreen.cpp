@@ -1,0 +1,500 @@
+#include "agendascreen.h"
+
+#include "accessibility.h"
+#include "agendaqueries.h"
+#include "databaseerror.h"
+#include "dayslotcolour.h"
+#include "dbgrid.h"
+#include "dblookupcombobox.h"
+#include "dialogs.h"
+#include "generationprogress.h"
+#include "handler.h"
+#include "occupancylegend.h"
+#include "radiogroup.h"
+#include "slotbatchwriter.h"
+#include "slotgenerator.h"
+#include "slotstatements.h"
+#include "slotwalk.h"
+#include "tdm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCharFormat>
+#include <QTimer>
+
+namespace {
+
+QFont pixelFont(const QString &family, int pixels, bool bold = false)
+{
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items, int rows)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(false);
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setMaxVisibleItems(rows);
+    return box;
+}
+
+QStringList hours(int from, int to)
+{
+    QStringList items;
+    for (int h = from; h <= to; ++h)
+        items << QString::number(h);
+    return items;
+}
+
+QStringList halfHours(QTime from, QTime to)
+{
+    QStringList items;
+    for (QTime t = from; t <= to; t = t.addSecs(30 * 60))
+        items << t.toString(QStringLiteral("HH:mm"));
+    return items;
+}
+
+std::optional<int> selectedNumber(const QComboBox *box)
+{
+    if (box->currentIndex() < 0)
+        return std::nullopt;
+    return box->currentText().toInt();
+}
+
+std::optional<QTime> selectedTime(const QComboBox *box)
+{
+    if (box->currentIndex() < 0)
+        return std::nullopt;
+    return QTime::fromString(box->currentText(), QStringLiteral("HH:mm"));
+}
+
+} // namespace
+
+AgendaScreen::AgendaScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm), m_month(dm)
+{
+    setObjectName(QStringLiteral("pn_abrir_agenda"));
+    resize(1284, 741);
+    buildControls();
+    connectHandlers();
+    setTabOrders();
+    Accessibility::exposeObjectNames(this);
+}
+
+QLabel *AgendaScreen::addLabel(const char *name, const QString &caption, int left, int top)
+{
+    auto *label = new QLabel(caption, this);
+    label->setObjectName(QLatin1String(name));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QCheckBox *AgendaScreen::addWeekday(const char *name, const QString &caption, int left, int top)
+{
+    auto *box = new QCheckBox(caption, this);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(left, top, 70, 17);
+    box->hide();
+    return box;
+}
+
+void AgendaScreen::buildControls()
+{
+    Label49 =
+        addLabel("Label49", QStringLiteral("Abrindo horarios de agenda proofissional"), 315, 16);
+    QFont title = pixelFont(QStringLiteral("Tahoma"), 19, true);
+    title.setUnderline(true);
+    Label49->setFont(title);
+    Label49->setGeometry(315, 16, 394, 23);
+
+    Label50 = addLabel("Label50", QStringLiteral("Profissional"), 22, 48);
+    dbl_prof_cria_ag = new DbLookupComboBox(this);
+    dbl_prof_cria_ag->setObjectName(QStringLiteral("dbl_prof_cria_ag"));
+    dbl_prof_cria_ag->setGeometry(22, 67, 260, 21);
+    dbl_prof_cria_ag->setListSource(m_dm.ds_cria_ag);
+    dbl_prof_cria_ag->setKeyField(QStringLiteral("id_prof"));
+    dbl_prof_cria_ag->setListField(QStringLiteral("nome_prof"));
+    Accessibility::setCaption(dbl_prof_cria_ag, Label50);
+
+    Label54 = addLabel("Label54", QStringLiteral("Data inicial e final"), 22, 97);
+    dtp_ini_ag = new QDateEdit(QDate(2020, 8, 8), this);
+    dtp_ini_ag->setObjectName(QStringLiteral("dtp_ini_ag"));
+    dtp_ini_ag->setGeometry(22, 113, 125, 21);
+    dtp_fim_ag = new QDateEdit(QDate(2020, 8, 8), this);
+    dtp_fim_ag->setObjectName(QStringLiteral("dtp_fim_ag"));
+    dtp_fim_ag->setGeometry(167, 112, 103, 21);
+    for (QDateEdit *picker : {dtp_ini_ag, dtp_fim_ag}) {
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        picker->hide();
+    }
+    Accessibility::setCaption(dtp_ini_ag, Label54);
+    dtp_fim_ag->setAccessibleName(Label54->text());
+    Label54->hide();
+
+    Label55 = addLabel("Label55", QStringLiteral("Dias da Semana"), 22, 146);
+    Label55->hide();
+    chb_dom = addWeekday("chb_dom", QStringLiteral("Domingo"), 22, 166);
+    chb_seg = addWeekday("chb_seg", QStringLiteral("Segunda"), 22, 183);
+    chb_ter = addWeekday("chb_ter", QStringLiteral("Terca"), 22, 202);
+    chb_qua = addWeekday("chb_qua", QStringLiteral("Quarta"), 127, 166);
+    chb_qui = addWeekday("chb_qui", QStringLiteral("Quinta"), 127, 183);
+    chb_sex = addWeekday("chb_sex", QStringLiteral("Sexta"), 127, 204);
+    chb_sab = addWeekday("chb_sab", QStringLiteral("Sabado"), 203, 164);
+
+    Label52 = addLabel("Label52", QStringLiteral("Hr inicial"), 22, 244);
+    cb_hr_ini_agenda = dropDown(this, "cb_hr_ini_agenda", hours(0, 22), 12);
+    cb_hr_ini_agenda->setGeometry(22, 257, 61, 21);
+    Label57 = addLabel("Label57", QStringLiteral("Hr final"), 105, 244);
+    cb_hr_fim_agenda = dropDown(this, "cb_hr_fim_agenda", hours(1, 22), 15);
+    cb_hr_fim_agenda->setGeometry(105, 257, 61, 21);
+    Accessibility::setCaption(cb_hr_ini_agenda, Label52);
+    Accessibility::setCaption(cb_hr_fim_agenda, Label57);
+
+    rg_int_age = new RadioGroup(this);
+    rg_int_age->setObjectName(QStringLiteral("rg_int_age"));
+    rg_int_age->setGeometry(22, 286, 400, 44);
+    rg_int_age->setTitle(QStringLiteral("Intervalo entre procedimentos ( em minutos ):"));
+    rg_int_age->setColumns(8);
+    rg_int_age->setItems({"1", "5", "10", "15", "20", "30", "60", "120"});
+    // one row of items under the title in 44 pixels
+    rg_int_age->layout()->setContentsMargins(6, 0, 6, 2);
+    rg_int_age->layout()->setSpacing(0);
+
+    Label56 = addLabel("Label56", QStringLiteral("Intervalo de almoco"), 22, 335);
+    cb_alm_ini = dropDown(this, "cb_alm_ini", halfHours(QTime(10, 0), QTime(14, 0)), 12);
+    cb_alm_ini->setGeometry(22, 349, 61, 21);
+    cb_alm_fim = dropDown(this, "cb_alm_fim", halfHours(QTime(11, 0), QTime(16, 0)), 15);
+    cb_alm_fim->setGeometry(106, 349, 61, 21);
+    Accessibility::setCaption(cb_alm_ini, Label56);
+    cb_alm_fim->setAccessibleName(Label56->text());
+
+    for (QWidget *hidden :
+         std::initializer_list<QWidget *>{Label52, cb_hr_ini_agenda, Label57, cb_hr_fim_agenda,
+                                          rg_int_age, Label56, cb_alm_ini, cb_alm_fim})
+        hidden->hide();
+
+    bt_gera_agenda = new QPushButton(QStringLiteral("Gera genda"), this);
+    bt_gera_agenda->setObjectName(QStringLiteral("bt_gera_agenda"));
+    bt_gera_agenda->setGeometry(24, 384, 315, 25);
+
+    Label60 = addLabel(
+        "Label60", QStringLiteral("Agenda ja existente para o profissional (em verde):"), 25, 420);
+    cal_gera_age = new OccupancyCalendar(this);
+    cal_gera_age->setObjectName(QStringLiteral("cal_gera_age"));
+    cal_gera_age->setGeometry(22, 439, 267, 240);
+    cal_gera_age->setFont(pixelFont(QStringLiteral("Segoe UI"), 20));
+    QTextCharFormat weekdayNames;
+    weekdayNames.setFont(pixelFont(QStringLiteral("Segoe UI"), 13));
+    cal_gera_age->setHeaderTextFormat(weekdayNames);
+    cal_gera_age->setSelectedDate(QDate(2020, 8, 16));
+    cal_gera_age->setCurrentPage(2020, 8);
+    Accessibility::setCaption(cal_gera_age, Label60);
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(440, 67, 329, 342);
+    ListBox1->setUniformItemSizes(true);
+
+    dbg_abre_agenda = new DbGrid(this);
+    dbg_abre_agenda->setObjectName(QStringLiteral("dbg_abre_agenda"));
+    dbg_abre_agenda->setGeometry(311, 429, 622, 254);
+    dbg_abre_agenda->setDataSource(m_dm.ds_calend_v);
+    dbg_abre_agenda->addColumn(QStringLiteral("id_agenda"), QStringLiteral("ID"), 42);
+    dbg_abre_agenda->addColumn(QStringLiteral("data_agenda"), QStringLiteral("Data"));
+    dbg_abre_agenda->addColumn(QStringLiteral("hora_agenda"), QStringLiteral("Hora"), 64);
+    dbg_abre_agenda->addColumn(QStringLiteral("nome_pac_agenda"), QStringLiteral("Paciente"), 201);
+    dbg_abre_agenda->addColumn(QStringLiteral("nome_proced_agenda"), QStringLiteral("Procedimento"),
+                               226);
+    // nothing typed here would ever reach the database
+    dbg_abre_agenda->setReadOnly(true);
+    dbg_abre_agenda->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    pop_del_agenda = new QMenu(this);
+    pop_del_agenda->setObjectName(QStringLiteral("pop_del_agenda"));
+    Deletarhorario1 = pop_del_agenda->addAction(QStringLiteral("Deletar horario"));
+    Deletarhorario1->setObjectName(QStringLiteral("Deletarhorario1"));
+}
+
+void AgendaScreen::connectHandlers()
+{
+    Handler::on(dbl_prof_cria_ag, &DbLookupComboBox::picked, this,
+                [this] { dbl_prof_cria_agClick(); });
+    for (QCheckBox *box : {chb_dom, chb_seg, chb_ter, chb_qua, chb_qui, chb_sex, chb_sab})
+        Handler::on(box, &QCheckBox::clicked, this, [this](bool) { chb_domClick(); });
+    Handler::on(cb_hr_ini_agenda, &QComboBox::activated, this,
+                [this](int) { cb_hr_ini_agendaChange(); });
+    Handler::on(cb_hr_fim_agenda, &QComboBox::activated, this,
+                [this](int) { cb_hr_fim_agendaChange(); });
+    Handler::on(rg_int_age, &RadioGroup::clicked, this, [this] { rg_int_ageClick(); });
+    Handler::on(dtp_ini_ag, &QDateEdit::dateChanged, this, [this](QDate) { dtp_ini_agChange(); });
+    Handler::on(bt_gera_agenda, &QPushButton::clicked, this,
+                [this](bool) { bt_gera_agendaClick(); });
+    Handler::on(cal_gera_age, &QCalendarWidget::activated, this,
+                [this](QDate) { cal_gera_ageDblClick(); });
+    Handler::on(Deletarhorario1, &QAction::triggered, this,
+                [this](bool) { Deletarhorario1Click(); });
+    connect(dbg_abre_agenda, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        pop_del_agenda->popup(dbg_abre_agenda->viewport()->mapToGlobal(at));
+    });
+
+    cal_gera_age->setBeforeDrawing([this] {
+        try {
+            m_month.prepareDrawing(currentProfessional());
+        } catch (const std::exception &error) {
+            // Reported once the drawing is over: no message box inside a paint event.
+            const QString text = Handler::errorText(Handler::messageOf(error));
+            QTimer::singleShot(0, this, [text] { Dialogs::current().error(text); });
+        }
+    });
+    cal_gera_age->setDayLook([this](QDate date) { return cal_gera_ageDrawDayItem(date); });
+    dbg_abre_agenda->setCellPainter(
+        [this](QPainter *painter, const QRect &rect, int row, int column, bool selected) {
+            dbg_abre_agendaDrawColumnCell(painter, rect, row, column, selected);
+        });
+}
+
+void AgendaScreen::setTabOrders()
+{
+    const QList<QWidget *> order{dbl_prof_cria_ag, cb_alm_ini, cb_alm_fim,       rg_int_age,
+                                 dtp_ini_ag,       dtp_fim_ag, bt_gera_agenda,   chb_dom,
+                                 chb_seg,          chb_ter,    chb_qua,          chb_qui,
+                                 chb_sex,          chb_sab,    cb_hr_ini_agenda, cb_hr_fim_agenda,
+                                 cal_gera_age,     ListBox1,   dbg_abre_agenda};
+    QList<QWidget *> chain;
+    for (QWidget *w : order) {
+        if (w == rg_int_age) // the group takes no focus itself; its items do
+            for (int i = 0; i < rg_int_age->items().size(); ++i)
+                chain.append(rg_int_age->button(i));
+        else
+            chain.append(w);
+    }
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+std::optional<int> AgendaScreen::currentProfessional() const
+{
+    const ClientDataSet *list = m_dm.cds_cria_ag;
+    if (!list->isActive() || list->recNo() < 0)
+        return std::nullopt;
+    const QVariant id = list->value(QStringLiteral("id_prof"));
+    return id.isNull() ? std::nullopt : std::optional<int>(id.toInt());
+}
+
+void AgendaScreen::enterScreen()
+{
+    dbl_prof_cria_ag->setKeyValue(QVariant()); // the reopened list stays on its first row
+    m_dm.cds_cria_ag->close();
+    m_dm.cds_cria_ag->open();
+}
+
+void AgendaScreen::dbl_prof_cria_agClick()
+{
+    m_dm.cds_calend_v->close();
+    if (dbl_prof_cria_ag->currentIndex() >= 0) {
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{Label54, dtp_ini_ag, dtp_fim_ag, Label55, chb_dom,
+                                              chb_seg, chb_ter, chb_qua, chb_qui, chb_sex, chb_sab})
+            w->show();
+    }
+    dtp_ini_agChange();
+}
+
+void AgendaScreen::chb_domClick()
+{
+    for (const QCheckBox *box : {chb_dom, chb_seg, chb_ter, chb_qua, chb_qui, chb_sex, chb_sab}) {
+        if (box->isChecked()) {
+            Label52->show();
+            cb_hr_ini_agenda->show();
+            return;
+        }
+    }
+}
+
+void AgendaScreen::cb_hr_ini_agendaChange()
+{
+    const std::optional<int> start = selectedNumber(cb_hr_ini_agenda);
+    if (!start)
+        return;
+    cb_hr_fim_agenda->clear();
+    cb_hr_fim_agenda->addItems(hours(*start + 1, 23));
+    cb_hr_fim_agenda->setCurrentIndex(-1); // an end hour chosen before must be chosen again
+    Label57->show();
+    cb_hr_fim_agenda->show();
+}
+
+void AgendaScreen::cb_hr_fim_agendaChange()
+{
+    rg_int_age->show();
+}
+
+void AgendaScreen::rg_int_ageClick()
+{
+    Label56->show();
+    cb_alm_ini->show();
+    cb_alm_fim->show();
+}
+
+void AgendaScreen::dtp_ini_agChange()
+{
+    const QDate first = dtp_ini_ag->date();
+    cal_gera_age->setSelectedDate(first);
+    cal_gera_age->setCurrentPage(first.year(), first.month());
+    if (m_month.load(currentProfessional(), first))
+        cal_gera_age->redrawCells();
+}
+
+GenerationInputs AgendaScreen::readInputs() const
+{
+    GenerationInputs in;
+    if (dbl_prof_cria_ag->currentIndex() >= 0)
+        in.professional = currentProfessional();
+    in.first = dtp_ini_ag->date();
+    in.last = dtp_fim_ag->date();
+    const QCheckBox *boxes[] = {chb_dom, chb_seg, chb_ter, chb_qua, chb_qui, chb_sex, chb_sab};
+    for (int i = 0; i < 7; ++i)
+        in.weekdays[i] = boxes[i]->isChecked();
+    in.startHour = selectedNumber(cb_hr_ini_agenda);
+    in.endHour = selectedNumber(cb_hr_fim_agenda);
+    if (rg_int_age->itemIndex() >= 0)
+        in.intervalMinutes = rg_int_age->itemText().toInt();
+    in.lunchStart = selectedTime(cb_alm_ini);
+    in.lunchEnd = selectedTime(cb_alm_fim);
+    return in;
+}
+
+void AgendaScreen::bt_gera_agendaClick()
+{
+    const GenerationInputs in = readInputs();
+    if (const QString refusal = in.refusal(); !refusal.isEmpty()) {
+        Dialogs::current().inform(refusal);
+        return;
+    }
+    ListBox1->clear();
+    const QList<Slot> candidates = SlotWalk::candidates(in);
+    QStringList statements;
+    statements.reserve(candidates.size());
+    for (const Slot &slot : candidates)
+        statements.append(SlotStatements::insertSlot(slot.date, slot.time, *in.professional));
+
+    int listed = 0;
+    const auto listUpTo = [&](int count) {
+        QStringList lines;
+        for (; listed < count; ++listed)
+            lines.append(SlotWalk::line(candidates.at(listed)));
+        ListBox1->addItems(lines);
+    };
+    {
+        GenerationProgress progress(window(), int(candidates.size()));
+        SlotBatchWriter writer(m_dm.sq_gera_age->connection());
+        try {
+            writer.run(statements, [&](int done) {
+                listUpTo(done);
+                progress.setValue(done);
+            });
+        } catch (const DatabaseError &) {
+            listUpTo(std::min<int>(writer.completed() + 1, candidates.size()));
+            throw; // the failing line stays listed
+        }
+    }
+    if (in.hasLunch())
+        gera_almoco(*m_dm.sq_gera_age, in.first, in.last, *in.lunchStart, *in.lunchEnd,
+                    *in.professional);
+    else
+        Dialogs::current().inform(QStringLiteral("Nao foi reservado horario de almoco."));
+}
+
+std::optional<OccupancyCalendar::DayLook> AgendaScreen::cal_gera_ageDrawDayItem(QDate date)
+{
+    const DayState state = m_month.state(date);
+    if (state == DayState::Own)
+        return std::nullopt;
+    return OccupancyCalendar::DayLook{DayStates::background(state), Qt::black};
+}
+
+void AgendaScreen::cal_gera_ageDblClick()
+{
+    ListBox1->clear();
+    try {
+        m_dm.cds_calend_v->close();
+        m_dm.sq_calend_v->close();
+        const std::optional<int> professional = currentProfessional();
+        if (!professional)
+            return;
+        m_dm.sq_calend_v->setSql(
+            AgendaQueries::dayList(*professional, cal_gera_age->selectedDate()));
+        m_dm.sq_calend_v->open();
+        m_dm.cds_calend_v->open();
+    } catch (const DatabaseError &) {
+        m_dm.cds_calend_v->close(); // a failed load leaves the grid empty, without a message
+    }
+}
+
+void AgendaScreen::dbg_abre_agendaDrawColumnCell(QPainter *painter, const QRect &rect, int row,
+                                                 int column, bool selected)
+{
+    if (selected)
+        return;
+    const ClientDataSet *list = m_dm.cds_calend_v;
+    const bool booked =
+        !list->displayTextAt(row, list->fieldIndex(QStringLiteral("nome_pac_agenda"))).isEmpty();
+    painter->fillRect(rect, daySlotBackground(booked, row + 1));
+    painter->setPen(Qt::black);
+    const QString text =
+        list->displayTextAt(row, list->fieldIndex(dbg_abre_agenda->columnField(column)));
+    painter->drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+void AgendaScreen::Deletarhorario1Click()
+{
+    const ClientDataSet *list = m_dm.cds_calend_v;
+    const bool hasRow = list->isActive() && list->recNo() >= 0;
+    const QVariant id = hasRow ? list->value(QStringLiteral("id_agenda")) : QVariant();
+    const QString question =
+        QStringLiteral("Deletar horario de ID: ") + id.toString() + QStringLiteral(" ?");
+    if (Dialogs::current().ask(question, Dialogs::Buttons::YesCancel, false) !=
+        Dialogs::Answer::Yes)
+        return;
+    const QString notDeleted = QStringLiteral("Horario nao deletado.....");
+    if (id.isNull()) {
+        Dialogs::current().inform(notDeleted); // no slot to delete
+        return;
+    }
+    try {
+        m_dm.sq_gera_age->close();
+        m_dm.sq_gera_age->setSql(SlotStatements::deleteSlot(id.toInt()));
+        m_dm.sq_gera_age->execSql();
+    } catch (const DatabaseError &) {
+        Dialogs::current().inform(notDeleted);
+        return;
+    }
+    try {
+        m_dm.cds_calend_v->refresh();
+    } catch (const DatabaseError &) {
+        Dialogs::current().inform(QStringLiteral(
+            "Horario deletado com sucesso, mas a lista do dia nao pode ser recarregada."));
+        return;
+    }
+    Dialogs::current().inform(QStringLiteral("Horario deletado com sucesso !"));
+}
+
+void AgendaScreen::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    drawOccupancyLegend(painter);
+}

@@ -1,0 +1,589 @@
+#include "agendascreen.h"
+#include "dbgrid.h"
+#include "dblookupcombobox.h"
+#include "radiogroup.h"
+#include "scripteddialogs.h"
+#include "testdatabase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+Q_DECLARE_METATYPE(ScriptedDialogs::Answer)
+
+namespace {
+
+constexpr int ana = 1; // first by name
+constexpr int bruno = 2;
+
+QStringList items(const QComboBox *box)
+{
+    QStringList all;
+    for (int i = 0; i < box->count(); ++i)
+        all << box->itemText(i);
+    return all;
+}
+
+QStringList lines(const QListWidget *list)
+{
+    QStringList all;
+    for (int i = 0; i < list->count(); ++i)
+        all << list->item(i)->text();
+    return all;
+}
+
+QString slotsOf(int professional, const QString &day)
+{
+    return TestDatabase::scalar(QStringLiteral("select group_concat(left(hora_agenda,5) order by "
+                                               "hora_agenda) from agenda where "
+                                               "id_profissional=%1 and data_agenda='%2'")
+                                    .arg(professional)
+                                    .arg(day));
+}
+
+void addSlot(const QString &day, const QString &time, int professional, const QString &patient = {})
+{
+    TestDatabase::run(QStringLiteral("insert into agenda (data_agenda,hora_agenda,"
+                                     "id_profissional,nome_pac_agenda) values ('%1','%2',%3,%4)")
+                          .arg(day, time)
+                          .arg(professional)
+                          .arg(patient.isNull() ? QStringLiteral("NULL") : "'" + patient + "'"));
+}
+
+} // namespace
+
+class TestAgendaScreen : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<AgendaScreen> screen;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+
+    template <typename T> T *find(const char *name)
+    {
+        T *widget = screen->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    bool shown(const char *name) { return find<QWidget>(name)->isVisibleTo(screen.get()); }
+
+    void choose(const char *name, const QString &text)
+    {
+        auto *box = find<QComboBox>(name);
+        const int index = box->findText(text);
+        QVERIFY2(index >= 0, qPrintable(text));
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void pickProfessional(const QString &name) { choose("dbl_prof_cria_ag", name); }
+    void tick(const char *name) { find<QCheckBox>(name)->click(); }
+    void chooseInterval(const QString &minutes)
+    {
+        auto *group = find<RadioGroup>("rg_int_age");
+        group->button(group->items().indexOf(minutes))->click();
+    }
+    // Every input of a generation over one day, 2024-03-04, a Monday.
+    void fillGeneration(const QString &start, const QString &end, const QString &interval)
+    {
+        pickProfessional("ANA");
+        find<QDateEdit>("dtp_ini_ag")->setDate(QDate(2024, 3, 4));
+        find<QDateEdit>("dtp_fim_ag")->setDate(QDate(2024, 3, 4));
+        tick("chb_seg");
+        choose("cb_hr_ini_agenda", start);
+        choose("cb_hr_fim_agenda", end);
+        chooseInterval(interval);
+    }
+    void doubleClickDay(const QDate &day)
+    {
+        auto *calendar = find<OccupancyCalendar>("cal_gera_age");
+        calendar->setSelectedDate(day);
+        calendar->grab(); // draws the cells, so their places are known
+        QWidget *cells = calendar->findChild<QAbstractItemView *>()->viewport();
+        const QPoint at = cells->mapFrom(calendar, calendar->dayRect(day).center());
+        QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
+    }
+    QColor dayColour(const QImage &image, const QDate &day)
+    {
+        const QRect cell = find<OccupancyCalendar>("cal_gera_age")->dayRect(day);
+        return image.pixelColor(cell.topLeft() + QPoint(4, 4));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QFont windowFont(QStringLiteral("Tahoma"));
+        windowFont.setPixelSize(11);
+        windowFont.setBold(true);
+        QApplication::setFont(windowFont);
+        TestDatabase::reset();
+        dm = TestDatabase::makeDm();
+    }
+
+    void init()
+    {
+        // cheaper than a reset for every row of the tables of cases
+        TestDatabase::run("drop trigger if exists recusa;\ntruncate table agenda;\n"
+                          "truncate table c_prof;\n"
+                          "insert into c_prof (id_prof,nome_prof) values (2,'BRUNO'),(1,'ANA')");
+        dm->cds_calend_v->close();
+        dm->cds_calend_d->close();
+        dialogs = std::make_unique<ScriptedDialogs>();
+        screen = std::make_unique<AgendaScreen>(*dm);
+        screen->show();
+        screen->enterScreen();
+    }
+
+    void cleanup()
+    {
+        screen.reset();
+        dialogs.reset();
+    }
+
+    void controlsStartAtTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("caption");
+        auto row = [](const char *name, QRect r, bool visible, const QString &caption = {}) {
+            QTest::newRow(name) << QString::fromLatin1(name) << r << visible << caption;
+        };
+        row("Label49", {315, 16, 394, 23}, true, "Abrindo horarios de agenda proofissional");
+        row("Label50", {22, 48, -1, -1}, true, "Profissional");
+        row("dbl_prof_cria_ag", {22, 67, 260, 21}, true);
+        row("Label54", {22, 97, -1, -1}, false, "Data inicial e final");
+        row("dtp_ini_ag", {22, 113, 125, 21}, false);
+        row("dtp_fim_ag", {167, 112, 103, 21}, false);
+        row("Label55", {22, 146, -1, -1}, false, "Dias da Semana");
+        row("chb_dom", {22, 166, 70, 17}, false, "Domingo");
+        row("chb_seg", {22, 183, 70, 17}, false, "Segunda");
+        row("chb_ter", {22, 202, 70, 17}, false, "Terca");
+        row("chb_qua", {127, 166, 70, 17}, false, "Quarta");
+        row("chb_qui", {127, 183, 70, 17}, false, "Quinta");
+        row("chb_sex", {127, 204, 70, 17}, false, "Sexta");
+        row("chb_sab", {203, 164, 70, 17}, false, "Sabado");
+        row("Label52", {22, 244, -1, -1}, false, "Hr inicial");
+        row("cb_hr_ini_agenda", {22, 257, 61, 21}, false);
+        row("Label57", {105, 244, -1, -1}, false, "Hr final");
+        row("cb_hr_fim_agenda", {105, 257, 61, 21}, false);
+        row("rg_int_age", {22, 286, 400, 44}, false,
+            "Intervalo entre procedimentos ( em minutos ):");
+        row("Label56", {22, 335, -1, -1}, false, "Intervalo de almoco");
+        row("cb_alm_ini", {22, 349, 61, 21}, false);
+        row("cb_alm_fim", {106, 349, 61, 21}, false);
+        row("bt_gera_agenda", {24, 384, 315, 25}, true, "Gera genda");
+        row("Label60", {25, 420, -1, -1}, true,
+            "Agenda ja existente para o profissional (em verde):");
+        row("cal_gera_age", {22, 439, 267, 240}, true);
+        row("ListBox1", {440, 67, 329, 342}, true);
+        row("dbg_abre_agenda", {311, 429, 622, 254}, true);
+    }
+    void controlsStartAtTheirPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(bool, visible);
+        QFETCH(QString, caption);
+        const QWidget *w = find<QWidget>(qPrintable(name));
+        QCOMPARE(w->pos(), geometry.topLeft());
+        if (geometry.width() > 0)
+            QCOMPARE(w->size(), geometry.size());
+        QCOMPARE(w->isVisibleTo(screen.get()), visible);
+        QString text;
+        if (auto *label = qobject_cast<const QLabel *>(w))
+            text = label->text();
+        else if (auto *button = qobject_cast<const QAbstractButton *>(w))
+            text = button->text();
+        else if (auto *group = qobject_cast<const QGroupBox *>(w))
+            text = group->title();
+        QCOMPARE(text, caption);
+    }
+
+    void inputsStartWithTheirItemsAndValues()
+    {
+        QCOMPARE(items(find<QComboBox>("cb_hr_ini_agenda")).size(), 23);
+        QCOMPARE(items(find<QComboBox>("cb_hr_ini_agenda")).last(), "22");
+        QCOMPARE(items(find<QComboBox>("cb_hr_fim_agenda")).first(), "1");
+        QCOMPARE(items(find<QComboBox>("cb_alm_ini")),
+                 (QStringList{"10:00", "10:30", "11:00", "11:30", "12:00", "12:30", "13:00",
+                              "13:30", "14:00"}));
+        QCOMPARE(items(find<QComboBox>("cb_alm_fim")).size(), 11);
+        QCOMPARE(items(find<QComboBox>("cb_alm_fim")).last(), "16:00");
+        for (const char *name : {"cb_hr_ini_agenda", "cb_hr_fim_agenda", "cb_alm_ini", "cb_alm_fim",
+                                 "dbl_prof_cria_ag"})
+            QCOMPARE(find<QComboBox>(name)->currentIndex(), -1);
+        QCOMPARE(find<QComboBox>("cb_hr_ini_agenda")->maxVisibleItems(), 12);
+        QCOMPARE(find<QComboBox>("cb_hr_fim_agenda")->maxVisibleItems(), 15);
+        auto *group = find<RadioGroup>("rg_int_age");
+        QCOMPARE(group->items(), (QStringList{"1", "5", "10", "15", "20", "30", "60", "120"}));
+        QCOMPARE(group->columns(), 8);
+        QCOMPARE(group->itemIndex(), -1);
+        QCOMPARE(find<QDateEdit>("dtp_ini_ag")->date(), QDate(2020, 8, 8));
+        QCOMPARE(find<QDateEdit>("dtp_fim_ag")->date(), QDate(2020, 8, 8));
+        auto *calendar = find<OccupancyCalendar>("cal_gera_age");
+        QCOMPARE(calendar->selectedDate(), QDate(2020, 8, 16));
+        QCOMPARE(calendar->monthShown(), 8);
+        QCOMPARE(find<QLabel>("Label49")->font().pixelSize(), 19);
+        QVERIFY(find<QLabel>("Label49")->font().underline());
+    }
+
+    void enteringListsEveryProfessionalAndShowsNone()
+    {
+        auto *box = find<DbLookupComboBox>("dbl_prof_cria_ag");
+        QCOMPARE(items(box), (QStringList{"ANA", "BRUNO"}));
+        QCOMPARE(box->currentIndex(), -1);
+        QCOMPARE(dm->cds_cria_ag->value("id_prof").toInt(), ana);
+
+        pickProfessional("BRUNO");
+        QCOMPARE(dm->cds_cria_ag->value("id_prof").toInt(), bruno);
+        find<QCheckBox>("chb_qua")->click();
+        screen->enterScreen();
+        QCOMPARE(box->currentIndex(), -1);
+        QCOMPARE(dm->cds_cria_ag->value("id_prof").toInt(), ana);
+        QVERIFY(find<QCheckBox>("chb_qua")->isChecked());
+        QVERIFY(shown("cb_hr_ini_agenda"));
+    }
+
+    void inputsAreRevealedStageByStageAndStay()
+    {
+        const QList<const char *> dates{"Label54", "dtp_ini_ag", "dtp_fim_ag",
+                                        "Label55", "chb_dom",    "chb_sab"};
+        const auto allShown = [&](const QList<const char *> &names) {
+            for (const char *name : names)
+                if (!shown(name))
+                    return false;
+            return true;
+        };
+        QVERIFY(!shown("Label54"));
+        pickProfessional("ANA");
+        QVERIFY(allShown(dates));
+        QVERIFY(!shown("cb_hr_ini_agenda"));
+
+        tick("chb_sab");
+        QVERIFY(allShown({"Label52", "cb_hr_ini_agenda"}));
+        tick("chb_sab"); // unticked again
+        QVERIFY(shown("cb_hr_ini_agenda"));
+        QVERIFY(!shown("cb_hr_fim_agenda"));
+
+        choose("cb_hr_ini_agenda", "8");
+        QVERIFY(allShown({"Label57", "cb_hr_fim_agenda"}));
+        QVERIFY(!shown("rg_int_age"));
+        choose("cb_hr_fim_agenda", "12");
+        QVERIFY(shown("rg_int_age"));
+        QVERIFY(!shown("cb_alm_ini"));
+        chooseInterval("30");
+        QVERIFY(allShown({"Label56", "cb_alm_ini", "cb_alm_fim"}));
+
+        screen->enterScreen();
+        QVERIFY(allShown(dates));
+        QVERIFY(allShown({"cb_hr_ini_agenda", "cb_hr_fim_agenda", "rg_int_age", "cb_alm_fim"}));
+        QCOMPARE(find<QComboBox>("cb_hr_fim_agenda")->currentText(), "12");
+    }
+
+    void endHoursAreRebuiltFromTheStartHour_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("ends");
+        QTest::newRow("22 leaves only 23") << "22" << QStringList{"23"};
+        QTest::newRow("8 gives 9 to 23")
+            << "8" << QStringList{"9",  "10", "11", "12", "13", "14", "15", "16",
+                                  "17", "18", "19", "20", "21", "22", "23"};
+    }
+    void endHoursAreRebuiltFromTheStartHour()
+    {
+        QFETCH(QString, start);
+        QFETCH(QStringList, ends);
+        auto *end = find<QComboBox>("cb_hr_fim_agenda");
+        choose("cb_hr_ini_agenda", "5");
+        choose("cb_hr_fim_agenda", "23");
+        choose("cb_alm_ini", "12:00"); // the lunch leaves the end hour alone
+        QCOMPARE(end->currentText(), "23");
+        choose("cb_hr_ini_agenda", start);
+        QCOMPARE(items(end), ends);
+        QCOMPARE(end->currentIndex(), -1);
+    }
+
+    void tabGoesThroughTheInputsInTheirOrder()
+    {
+        pickProfessional("ANA");
+        tick("chb_dom");
+        choose("cb_hr_ini_agenda", "8");
+        choose("cb_hr_fim_agenda", "9");
+        chooseInterval("60");
+        const QStringList expected{
+            "dbl_prof_cria_ag", "cb_alm_ini", "cb_alm_fim",       "rg_int_age",
+            "dtp_ini_ag",       "dtp_fim_ag", "bt_gera_agenda",   "chb_dom",
+            "chb_seg",          "chb_ter",    "chb_qua",          "chb_qui",
+            "chb_sex",          "chb_sab",    "cb_hr_ini_agenda", "cb_hr_fim_agenda",
+            "cal_gera_age",     "ListBox1",   "dbg_abre_agenda"};
+        QStringList chain;
+        QWidget *w = find<QWidget>("dbl_prof_cria_ag");
+        do {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(screen.get())) {
+                QWidget *owner = w;
+                while (owner && !expected.contains(owner->objectName()))
+                    owner = owner->parentWidget();
+                if (owner && (chain.isEmpty() || chain.last() != owner->objectName()))
+                    chain << owner->objectName();
+            }
+            w = w->nextInFocusChain();
+        } while (w != find<QWidget>("dbl_prof_cria_ag"));
+        QCOMPARE(chain.join(' '), expected.join(' '));
+    }
+
+    void generationIsRefusedByTheFirstFailingCheck_data()
+    {
+        QTest::addColumn<int>("filled"); // inputs made, in the order of the checks
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no professional") << 0 << "Selecione o profissional da agenda.";
+        QTest::newRow("first date after last")
+            << 1 << "A data inicial nao pode ser maior que a data final da reserva";
+        QTest::newRow("no start hour") << 2 << "Defina o horario inicial do atendimento.";
+        QTest::newRow("no end hour") << 3 << "Defina o horario final do atendimento.";
+        QTest::newRow("no interval") << 4 << "Defina um intervalo entre os procedimentos.";
+    }
+    void generationIsRefusedByTheFirstFailingCheck()
+    {
+        QFETCH(int, filled);
+        QFETCH(QString, message);
+        find<QListWidget>("ListBox1")->addItem("linha anterior");
+        find<QDateEdit>("dtp_ini_ag")->setDate(QDate(2024, 3, 5));
+        find<QDateEdit>("dtp_fim_ag")->setDate(QDate(2024, 3, 4));
+        tick("chb_seg");
+        if (filled >= 1)
+            pickProfessional("ANA");
+        if (filled >= 2)
+            find<QDateEdit>("dtp_fim_ag")->setDate(QDate(2024, 3, 5));
+        if (filled >= 3)
+            choose("cb_hr_ini_agenda", "8");
+        if (filled >= 4)
+            choose("cb_hr_fim_agenda", "9");
+        dialogs->clear();
+        find<QPushButton>("bt_gera_agenda")->click();
+        QCOMPARE(dialogs->texts(), QStringList{message});
+        QCOMPARE(lines(find<QListWidget>("ListBox1")), QStringList{"linha anterior"});
+        QCOMPARE(TestDatabase::scalar("select count(*) from agenda"), "0");
+    }
+
+    void generationListsEveryCandidateAndRemovesTheLunch()
+    {
+        addSlot("2024-03-04", "12:30:00", ana, "MARIA");
+        fillGeneration("11", "13", "30");
+        choose("cb_alm_ini", "12:00");
+        choose("cb_alm_fim", "13:00");
+        dialogs->clear();
+        find<QPushButton>("bt_gera_agenda")->click();
+        QCOMPARE(dialogs->texts(), QStringList());
+        QCOMPARE(
+            lines(find<QListWidget>("ListBox1")),
+            (QStringList{"04/03/2024 - 11:00:00", "04/03/2024 - 11:30:00", "04/03/2024 - 12:00:00",
+                         "04/03/2024 - 12:30:00", "04/03/2024 - 13:00:00"}));
+        QCOMPARE(slotsOf(ana, "2024-03-04"), "11:00,11:30,12:30,13:00");
+        QCOMPARE(TestDatabase::scalar("select nome_pac_agenda from agenda where "
+                                      "hora_agenda='12:30:00'"),
+                 "MARIA");
+    }
+
+    void withoutLunchTheSlotsStayAndANoticeIsShown()
+    {
+        fillGeneration("8", "9", "60");
+        choose("cb_alm_ini", "12:00");
+        dialogs->clear();
+        find<QPushButton>("bt_gera_agenda")->click();
+        QCOMPARE(dialogs->texts(), QStringList{"Nao foi reservado horario de almoco."});
+        QCOMPARE(slotsOf(ana, "2024-03-04"), "08:00,09:00");
+    }
+
+    void aLongGenerationRunsToItsEndBehindAProgressBar()
+    {
+        fillGeneration("8", "18", "15");
+        find<QDateEdit>("dtp_fim_ag")->setDate(QDate(2024, 3, 29));
+        for (const char *day : {"chb_ter", "chb_qua", "chb_qui", "chb_sex"})
+            tick(day);
+        find<QPushButton>("bt_gera_agenda")->click();
+        QCOMPARE(find<QListWidget>("ListBox1")->count(), 20 * 41);
+        QCOMPARE(find<QListWidget>("ListBox1")->item(20 * 41 - 1)->text(), "29/03/2024 - 18:00:00");
+        QCOMPARE(TestDatabase::scalar("select count(*) from agenda"), QString::number(20 * 41));
+        QCOMPARE(screen->window()->findChildren<QProgressDialog *>().size(), 0);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void aFailingSlotEndsTheGenerationWithItsLineListed()
+    {
+        TestDatabase::run("create trigger recusa before insert on agenda for each row "
+                          "if new.hora_agenda = '09:00:00' then signal sqlstate '45000' set "
+                          "message_text = 'horario recusado'; end if");
+        addSlot("2024-03-04", "10:30:00", ana);
+        fillGeneration("8", "10", "30");
+        choose("cb_alm_ini", "10:00");
+        choose("cb_alm_fim", "11:00");
+        dialogs->clear();
+        find<QPushButton>("bt_gera_agenda")->click();
+        QCOMPARE(dialogs->texts(), QStringList{"horario recusado."});
+        QCOMPARE(dialogs->shown.first().kind, ScriptedDialogs::Shown::Error);
+        QCOMPARE(lines(find<QListWidget>("ListBox1")),
+                 (QStringList{"04/03/2024 - 08:00:00", "04/03/2024 - 08:30:00",
+                              "04/03/2024 - 09:00:00"}));
+        QCOMPARE(slotsOf(ana, "2024-03-04"), "08:00,08:30,10:30"); // and no lunch removal
+    }
+
+    void theCalendarColoursTheListedDaysOfTheLoadedMonth()
+    {
+        for (int i = 0; i < 4; ++i)
+            addSlot("2024-03-04", QTime(8, 0).addSecs(i * 900).toString(), ana, "P");
+        addSlot("2024-03-05", "08:00:00", ana, "P");
+        addSlot("2024-03-05", "08:15:00", ana);
+        addSlot("2024-03-06", "08:00:00", ana);
+        addSlot("2024-03-11", "08:00:00", ana);
+        addSlot("2024-04-01", "08:00:00", ana);
+        addSlot("2024-03-07", "08:00:00", bruno);
+        pickProfessional("ANA");
+        find<QDateEdit>("dtp_ini_ag")->setDate(QDate(2024, 3, 20));
+        auto *calendar = find<OccupancyCalendar>("cal_gera_age");
+        QCOMPARE(calendar->selectedDate(), QDate(2024, 3, 20));
+        TestDatabase::run("delete from agenda where data_agenda='2024-03-11'");
+
+        QImage image = calendar->grab().toImage();
+        const QColor own = dayColour(image, QDate(2024, 3, 12));
+        QCOMPARE(dayColour(image, QDate(2024, 3, 4)), QColor(255, 0, 0));
+        QCOMPARE(dayColour(image, QDate(2024, 3, 5)), QColor(255, 255, 0));
+        QCOMPARE(dayColour(image, QDate(2024, 3, 6)), QColor(0, 128, 0));
+        QCOMPARE(dayColour(image, QDate(2024, 3, 7)), own);  // another professional's
+        QCOMPARE(dayColour(image, QDate(2024, 3, 11)), own); // all its slots deleted
+        QVERIFY(!calendar->dayRect(QDate(2024, 4, 1)).isNull());
+        QVERIFY(dayColour(image, QDate(2024, 4, 1)) != QColor(0, 128, 0)); // the next month
+
+        // browsing on colours only the loaded month's days still in view
+        calendar->setCurrentPage(2024, 4);
+        image = calendar->grab().toImage();
+        QVERIFY(dayColour(image, QDate(2024, 4, 1)) != QColor(0, 128, 0));
+        if (!calendar->dayRect(QDate(2024, 3, 31)).isNull())
+            QCOMPARE(dayColour(image, QDate(2024, 3, 31)), own);
+
+        screen->resize(1284, 800);
+        const QImage whole = screen->grab().toImage();
+        QCOMPARE(whole.pixelColor(30, 710), QColor(0, 128, 0));
+        QCOMPARE(whole.pixelColor(30, 735), QColor(255, 255, 0));
+        QCOMPARE(whole.pixelColor(30, 760), QColor(255, 0, 0));
+        QCOMPARE(whole.pixelColor(20, 700), QColor(Qt::black)); // the outline
+    }
+
+    void doubleClickingADayListsItsSlots()
+    {
+        addSlot("2024-03-04", "09:00:00", ana);
+        addSlot("2024-03-04", "08:00:00", ana);
+        addSlot("2024-03-04", "08:30:00", ana, "MARIA");
+        addSlot("2024-03-04", "09:30:00", ana);
+        addSlot("2024-03-04", "08:00:00", bruno);
+        pickProfessional("ANA");
+        find<QDateEdit>("dtp_ini_ag")->setDate(QDate(2024, 3, 1));
+        find<QListWidget>("ListBox1")->addItem("linha anterior");
+        doubleClickDay(QDate(2024, 3, 4));
+        QCOMPARE(find<QListWidget>("ListBox1")->count(), 0);
+
+        auto *grid = find<DbGrid>("dbg_abre_agenda");
+        QCOMPARE(dm->cds_calend_v->recordCount(), 4);
+        QCOMPARE(dm->cds_calend_v->value("hora_agenda").toTime(), QTime(8, 0));
+        QStringList titles;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titles, (QStringList{"ID", "Data", "Hora", "Paciente", "Procedimento"}));
+        QCOMPARE(grid->columnWidth(0), 42);
+        QCOMPARE(grid->columnWidth(2), 64);
+        QCOMPARE(grid->columnWidth(3), 201);
+        QCOMPARE(grid->columnWidth(4), 226);
+
+        // free, booked, free, free by time: the third is odd by position
+        const QImage image = grid->viewport()->grab().toImage();
+        QList<QColor> colours;
+        for (int row = 0; row < 4; ++row)
+            colours << image.pixelColor(grid->visualRect(grid->model()->index(row, 4)).topRight() +
+                                        QPoint(-3, 3));
+        QCOMPARE(colours, (QList<QColor>{QColor(255, 255, 255), QColor(255, 255, 0),
+                                         QColor(255, 255, 255), QColor(243, 242, 241)}));
+
+        // a day without slots empties the grid
+        doubleClickDay(QDate(2024, 3, 5));
+        QCOMPARE(dm->cds_calend_v->recordCount(), 0);
+        // choosing a professional closes the day list
+        doubleClickDay(QDate(2024, 3, 4));
+        pickProfessional("BRUNO");
+        QVERIFY(!dm->cds_calend_v->isActive());
+    }
+
+    void deletingASlotAsksFirst_data()
+    {
+        QTest::addColumn<ScriptedDialogs::Answer>("answer");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Yes deletes the booked slot")
+            << ScriptedDialogs::Answer::Yes << QStringList{"08:00:00", "09:00:00"}
+            << "Horario deletado com sucesso !";
+        QTest::newRow("Cancel deletes nothing")
+            << ScriptedDialogs::Answer::Cancel << QStringList{"08:00:00", "08:30:00", "09:00:00"}
+            << QString();
+    }
+    void deletingASlotAsksFirst()
+    {
+        QFETCH(ScriptedDialogs::Answer, answer);
+        QFETCH(QStringList, left);
+        QFETCH(QString, message);
+        addSlot("2024-03-04", "08:00:00", ana);
+        addSlot("2024-03-04", "08:30:00", ana, "MARIA");
+        addSlot("2024-03-04", "09:00:00", ana);
+        pickProfessional("ANA");
+        doubleClickDay(QDate(2024, 3, 4));
+        dm->cds_calend_v->moveTo(1);
+        const QString id = dm->cds_calend_v->value("id_agenda").toString();
+        dialogs->clear();
+        dialogs->answers = {answer};
+        find<QAction>("Deletarhorario1")->trigger();
+        QStringList expected{"Deletar horario de ID: " + id + " ?"};
+        if (!message.isEmpty())
+            expected << message;
+        QCOMPARE(dialogs->texts(), expected);
+        QCOMPARE(dialogs->shown.first().kind, ScriptedDialogs::Shown::Ask);
+        QStringList listed;
+        for (int row = 0; row < dm->cds_calend_v->recordCount(); ++row)
+            listed << dm->cds_calend_v->displayTextAt(row,
+                                                      dm->cds_calend_v->fieldIndex("hora_agenda"));
+        QCOMPARE(listed, left);
+        QCOMPARE(TestDatabase::scalar("select count(*) from agenda"), QString::number(left.size()));
+    }
+
+    void aDeletedSlotIsReportedEvenWhenTheListCannotBeReloaded()
+    {
+        addSlot("2024-03-04", "08:00:00", ana);
+        pickProfessional("ANA");
+        doubleClickDay(QDate(2024, 3, 4));
+        dm->sq_calend_v->setSql("select no_such_column from agenda");
+        dialogs->answers = {ScriptedDialogs::Answer::Yes};
+        dialogs->clear();
+        find<QAction>("Deletarhorario1")->trigger();
+        QCOMPARE(dialogs->texts().last(),
+                 "Horario deletado com sucesso, mas a lista do dia nao pode ser recarregada.");
+        QCOMPARE(TestDatabase::scalar("select count(*) from agenda"), "0");
+    }
+
+    void deletingWithoutARowDeletesNothing()
+    {
+        addSlot("2024-03-04", "08:00:00", ana);
+        dialogs->answers = {ScriptedDialogs::Answer::Yes};
+        dialogs->clear();
+        find<QAction>("Deletarhorario1")->trigger();
+        QCOMPARE(dialogs->texts(),
+                 (QStringList{"Deletar horario de ID:  ?", "Horario nao deletado....."}));
+        QCOMPARE(TestDatabase::scalar("select count(*) from agenda"), "1");
+    }
+};
+
+QTEST_MAIN(TestAgendaScreen)
+#include "tst_agendascreen.moc"
