@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "accessibility.h"
+#include "agendascreen.h"
 #include "dblookupcombobox.h"
 #include "dialogs.h"
 #include "handler.h"
@@ -106,7 +107,8 @@ void Tf_prin_tolvana::attach(Tdm &dm, Trvs *rvs)
     addPanel(emptyPanel("pn_convenio_cad"));
     addPanel(emptyPanel("pn_tabela"));
     addPanel(emptyPanel("pn_impressoras"));
-    addPanel(emptyPanel("pn_abrir_agenda"));
+    agenda = new AgendaScreen(dm);
+    addPanel(agenda);
     addPanel(emptyPanel("pn_atendimento"));
     addPanel(emptyPanel("pn_agendamento"));
     patients = new PatientScreen(dm);
@@ -222,6 +224,7 @@ void Tf_prin_tolvana::abelas1Click()
 void Tf_prin_tolvana::Abriragenda1Click()
 {
     bringToFront(QStringLiteral("pn_abrir_agenda"));
+    agenda->enterScreen();
 }
 
 void Tf_prin_tolvana::Agendarpaciente1Click()

@@ -15,6 +15,7 @@ class QMenu;
 class QAction;
 class LoginScreen;
 class PatientScreen;
+class AgendaScreen;
 
 // The main window f_prin_tolvana: a stack of full-window screens and the main menu.
 class Tf_prin_tolvana : public QMainWindow
@@ -56,6 +57,7 @@ public:
     QAction *Atendimento1;
     LoginScreen *login = nullptr;
     PatientScreen *patients = nullptr;
+    AgendaScreen *agenda = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
