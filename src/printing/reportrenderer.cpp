@@ -212,7 +212,8 @@ void ReportRenderer::drawPage(QPainter &painter, const ReportTemplate &report, i
                               const ReportParams &params)
 {
     const Units units(painter.device());
-    for (const Element &element : report.pages.at(pageIndex).elements) {
+    const QList<Element> &elements = report.pages.at(pageIndex).elements;
+    for (const Element &element : elements) {
         switch (element.kind) {
         case Element::Kind::Text:
             drawLineOfText(painter, units, element,
@@ -228,8 +229,11 @@ void ReportRenderer::drawPage(QPainter &painter, const ReportTemplate &report, i
             drawPicture(painter, units, report, element);
             break;
         case Element::Kind::Barcode:
-            drawBarcode(painter, units, element, params.value(element.param));
             break;
         }
     }
+    // Bar codes go last: a picture drawn over a symbol, even over one bar, makes it unreadable.
+    for (const Element &element : elements)
+        if (element.kind == Element::Kind::Barcode)
+            drawBarcode(painter, units, element, params.value(element.param));
 }

@@ -1,6 +1,7 @@
 #include "pdfpages.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -84,17 +85,43 @@ QList<PdfFont> PdfPages::fonts() const
     return found;
 }
 
-QStringList PdfPages::barcodes(int page, const QRectF &area) const
+QString PdfPages::rasterise(int page, const QRectF &area, const QString &folder) const
 {
     const double dotsPerCm = 300 / 2.54;
-    QTemporaryDir dir;
-    const QString image = dir.filePath("area");
+    const QString image = folder + QLatin1String("/area");
     run("pdftoppm", {"-r", "300", "-gray", "-singlefile", "-f", QString::number(page), "-l",
                      QString::number(page), "-x", QString::number(qRound(area.x() * dotsPerCm)),
                      "-y", QString::number(qRound(area.y() * dotsPerCm)), "-W",
-                     QString::number(qRound(area.width() * dotsPerCm)), "-H",
-                     QString::number(qRound(area.height() * dotsPerCm)), path, image});
+                     QString::number(qMax(1, qRound(area.width() * dotsPerCm))), "-H",
+                     QString::number(qMax(1, qRound(area.height() * dotsPerCm))), path, image});
+    return image + QLatin1String(".pgm");
+}
+
+QStringList PdfPages::barcodes(int page, const QRectF &area) const
+{
+    QTemporaryDir dir;
     const QString out =
-        run("zbarimg", {"--nodbus", "-q", "-Si25.min-length=4", image + QLatin1String(".pgm")});
+        run("zbarimg", {"--nodbus", "-q", "-Si25.min-length=4", rasterise(page, area, dir.path())});
     return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString PdfPages::modules(int page, double left, double right, double y) const
+{
+    QTemporaryDir dir;
+    const QImage line(rasterise(page, QRectF(left, y, right - left, 0), dir.path()));
+    if (line.isNull())
+        return QStringLiteral("no image");
+    // At 300 dpi a module is 3 pixels; antialiased edges shift a run by one at most.
+    QString pattern;
+    int x = 0;
+    while (x < line.width()) {
+        const bool dark = qGray(line.pixel(x, 0)) < 128;
+        int run = 0;
+        while (x < line.width() && (qGray(line.pixel(x, 0)) < 128) == dark) {
+            ++run;
+            ++x;
+        }
+        pattern += QString((run + 1) / 3, dark ? QLatin1Char('1') : QLatin1Char('0'));
+    }
+    return pattern;
 }

@@ -30,11 +30,17 @@ public:
     QList<PdfFont> fonts() const;        // pdffonts
     // pdftoppm at 300 dpi over the area, then zbarimg; "CODE-128:123" and the like.
     QStringList barcodes(int page, const QRectF &area) const;
+    // The modules (hundredths of an inch) along a line at y from left to right, as printed at
+    // 300 dpi: "1" dark, "0" light.
+    QString modules(int page, double left, double right, double y) const;
 
     // Runs a tool; a missing tool or a failure fails the caller's QVERIFY on error.
     static QString run(const QString &program, const QStringList &args, int *exitCode = nullptr,
                        QString *error = nullptr);
 
 private:
+    // pdftoppm at 300 dpi over the area into folder; returns the image's path.
+    QString rasterise(int page, const QRectF &area, const QString &folder) const;
+
     QString path;
 };

@@ -1,3 +1,4 @@
+#include "barcodelayout.h"
 #include "pdfpages.h"
 #include "printcommands.h"
 #include "rvs.h"
@@ -108,6 +109,8 @@ private slots:
     void pagesAndFonts();
     void barcodesDecode_data();
     void barcodesDecode();
+    void wristbandSymbolsWholeForLongNumbers_data();
+    void wristbandSymbolsWholeForLongNumbers();
     void consentNameAndCpfFallOnBlanks();
     void noPatientPrintsOnlyFixedTexts_data();
     void noPatientPrintsOnlyFixedTexts();
@@ -357,6 +360,40 @@ void TestPrintouts::barcodesDecode()
     QFETCH(QRectF, area);
     QFETCH(QString, symbol);
     QCOMPARE(PdfPages(printed.value(document)).barcodes(1, area), QStringList{symbol});
+}
+
+void TestPrintouts::wristbandSymbolsWholeForLongNumbers_data()
+{
+    QTest::addColumn<int>("pront");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<QString>("symbol");
+    // From 5 digits on, the first symbol (1.60 cm) runs under the picture at 11.50 cm.
+    QTest::newRow("5 digits, first") << 12345 << 10.00 << "012345";
+    QTest::newRow("5 digits, second") << 12345 << 21.90 << "012345";
+    QTest::newRow("6 digits, first") << 123456 << 10.00 << "123456";
+    QTest::newRow("6 digits, second") << 123456 << 21.90 << "123456";
+}
+
+void TestPrintouts::wristbandSymbolsWholeForLongNumbers()
+{
+    QFETCH(int, pront);
+    QFETCH(double, left);
+    QFETCH(QString, symbol);
+    QVariantMap patient = demoPatient();
+    patient.insert("Id_paciente", pront);
+    const PdfPages pdf(
+        print(Document::Pulseira, patient, QStringLiteral("pront-%1.pdf").arg(pront)));
+    QCOMPARE(pdf.barcodes(1, QRectF(left - 0.5, 0.3, 2.5, 1.6)), QStringList{"I2/5:" + symbol});
+    // zbar still reads a symbol whose stop bar a picture has cut down, so compare every bar too.
+    const BarcodeLayout layout = layoutBarcode(BarcodeKind::Interleaved2of5, symbol);
+    QString expected;
+    double at = 0;
+    for (const QRectF &bar : layout.bars) {
+        expected += QString(qRound((bar.x() - at) / narrowBarCm), QLatin1Char('0'));
+        expected += QString(qRound(bar.width() / narrowBarCm), QLatin1Char('1'));
+        at = bar.right();
+    }
+    QCOMPARE(pdf.modules(1, left, left + layout.width, 0.60 + layout.barHeight / 2), expected);
 }
 
 void TestPrintouts::consentNameAndCpfFallOnBlanks()
