@@ -1,0 +1,36 @@
+#pragma once
+
+#include "fieldlink.h"
+
+#include <QPlainTextEdit>
+
+class DataSource;
+
+// Data text: a multi-line editor of one text field. Typing puts the row into editing; the
+// text is written on leaving the box and before every post.
+class DbMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit DbMemo(QWidget *parent = nullptr);
+
+    void setDataSource(DataSource *source);
+    DataSource *dataSource() const { return m_link.dataSource(); }
+    void setDataField(const QString &name);
+    QString dataField() const { return m_link.dataField(); }
+
+    // Writes the typed text now; throws the dataset's error.
+    void updateRecord();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void showField();
+    void typed();
+
+    FieldLink m_link;
+    bool m_showing = false;
+    bool m_writing = false;
+};
