@@ -37,11 +37,13 @@ DbGrid::DbGrid(QWidget *parent)
         m_model, &DataSetModel::editRejected, this,
         [this](const QModelIndex &index, const QString &text) {
             // Reopen the cell with what was typed, for correction.
-            if (!index.isValid())
+            // The rows may have been reloaded since: only a cell that still exists.
+            const QModelIndex cell = m_model->index(index.row(), index.column());
+            if (!cell.isValid())
                 return;
-            m_delegate->setPendingText(index, text);
-            setCurrentIndex(index);
-            edit(index);
+            m_delegate->setPendingText(cell, text);
+            setCurrentIndex(cell);
+            edit(cell);
         },
         Qt::QueuedConnection);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::applyDefaultWidths);
@@ -138,11 +140,19 @@ void DbGrid::applyDefaultWidths()
     }
 }
 
+void DbGrid::setDefaultTitleFont(const QFont &font)
+{
+    m_titleFontSet = true;
+    m_model->setDefaultTitleFont(font);
+}
+
 void DbGrid::fontChanged()
 {
-    QFont title = font();
-    title.setBold(true);
-    m_model->setDefaultTitleFont(title);
+    if (!m_titleFontSet) {
+        QFont title = font();
+        title.setBold(true);
+        m_model->setDefaultTitleFont(title);
+    }
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 

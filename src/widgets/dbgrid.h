@@ -31,7 +31,8 @@ public:
     int columnCount() const;
     QString columnField(int column) const;
 
-    // Every title starts in the grid's font, bold.
+    // Every title starts in the grid's font, bold, unless the grid is given a title font.
+    void setDefaultTitleFont(const QFont &font);
     void setTitleFont(int column, const QFont &font);
     QFont titleFont(int column) const;
     void setTitleBold(int column, bool bold);
@@ -67,4 +68,5 @@ private:
     QList<int> m_widths;
     int m_column = 0;
     bool m_following = false;
+    bool m_titleFontSet = false;
 };

@@ -28,6 +28,7 @@ const Face faces[DbNavigator::ButtonCount] = {
 
 DbNavigator::DbNavigator(QWidget *parent) : QWidget(parent)
 {
+    setAccessibleName(QStringLiteral("Navegador"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
