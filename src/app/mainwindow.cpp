@@ -9,6 +9,7 @@
 #include "patientscreen.h"
 #include "printcommands.h"
 #include "printerroles.h"
+#include "printersscreen.h"
 #include "rvs.h"
 #include "tdm.h"
 #include "version.h"
@@ -106,7 +107,8 @@ void Tf_prin_tolvana::attach(Tdm &dm, Trvs *rvs)
     addPanel(emptyPanel("pn_cad_prof"));
     addPanel(emptyPanel("pn_convenio_cad"));
     addPanel(emptyPanel("pn_tabela"));
-    addPanel(emptyPanel("pn_impressoras"));
+    printers = new PrintersScreen(imp_a4, imp_etic, imp_pulseira);
+    addPanel(printers);
     agenda = new AgendaScreen(dm);
     addPanel(agenda);
     addPanel(emptyPanel("pn_atendimento"));
@@ -240,6 +242,7 @@ void Tf_prin_tolvana::Cadastro2Click()
 void Tf_prin_tolvana::Impressoras1Click()
 {
     bringToFront(QStringLiteral("pn_impressoras"));
+    printers->Impressoras1Click();
 }
 
 void Tf_prin_tolvana::Atendimento1Click()

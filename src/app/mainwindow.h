@@ -16,6 +16,7 @@ class QAction;
 class LoginScreen;
 class PatientScreen;
 class AgendaScreen;
+class PrintersScreen;
 
 // The main window f_prin_tolvana: a stack of full-window screens and the main menu.
 class Tf_prin_tolvana : public QMainWindow
@@ -58,6 +59,7 @@ public:
     LoginScreen *login = nullptr;
     PatientScreen *patients = nullptr;
     AgendaScreen *agenda = nullptr;
+    PrintersScreen *printers = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -6,6 +6,7 @@
 #include "testdatabase.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -101,6 +102,18 @@ private slots:
         QCOMPARE(names, QStringList({"Imprimeprontuario1", "Imprimeetiqueta1",
                                      "ImprimeetiquetaACOMPANHANTE1", "ImprimeetiquetadaPulseira1",
                                      "ImprimeOrientacoesdecatarata1", "ImprimeTermodeCatarata1"}));
+    }
+
+    void printersScreenShowsTheRolesAfterLogin()
+    {
+        typePassword(QStringLiteral("Abc123"));
+        QTest::mouseClick(window->findChild<QPushButton *>("bt_acessar"), Qt::LeftButton);
+        window->findChild<QAction *>("Impressoras1")->trigger();
+        QCOMPARE(window->frontPanel()->objectName(), QStringLiteral("pn_impressoras"));
+        QCOMPARE(window->findChild<QLabel *>("lb_imp_a4")->text(), QString());
+        QCOMPARE(window->findChild<QLabel *>("lb_imp_etic")->text(), QStringLiteral("slp440"));
+        QCOMPARE(window->findChild<QLabel *>("lb_imp_pulseira")->text(),
+                 QStringLiteral("ZDesigner GC420t"));
     }
 
     void profileDecidesMenusAndScreen_data()
