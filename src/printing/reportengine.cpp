@@ -82,7 +82,13 @@ ReportEngine::Outcome ReportEngine::execute(const ReportTemplate &report,
         failure = ReportRenderer::renderPdf(report, params, options.fileName, setupTitle, onPage);
         break;
     case OutputOptions::Destination::Preview:
-        printer.setResolution(fileResolution);
+        // The preview's print button prints on the printer chosen here, not the system default.
+        if (!options.printer.isEmpty() && !QPrinterInfo::printerInfo(options.printer).isNull()) {
+            printer.setPrinterName(options.printer);
+            printer.setResolution(printerResolution(options.printer));
+        } else {
+            printer.setResolution(fileResolution);
+        }
         printer.setDocName(setupTitle);
         ReportRenderer::preparePrinter(printer, report);
         ui.preview(setupTitle, printer, [&](QPrinter *target) {

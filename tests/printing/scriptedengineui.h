@@ -42,6 +42,7 @@ public:
                  const std::function<void(QPrinter *)> &paint) override
     {
         ++previews;
+        previewPrinter = printer.printerName();
         if (!previewFile.isEmpty()) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(previewFile);
@@ -56,4 +57,5 @@ public:
     QStringList statuses;
     int closed = 0;
     int previews = 0;
+    QString previewPrinter; // where the preview's print button would print
 };

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -40,6 +41,7 @@ private slots:
     void initTestCase();
     void wristbandPrintsOnItsPrinterByName();
     void unlistedPrinterFallsBackToTheDefault();
+    void previewPrintsOnTheChosenPrinter();
 
 private:
     QString out;
@@ -95,6 +97,24 @@ void TestCupsPrint::unlistedPrinterFallsBackToTheDefault()
     const QSizeF size = PdfPages(job).pageSize();
     QVERIFY2(qAbs(size.width() - 10.0) < 0.05 && qAbs(size.height() - 5.5) < 0.05,
              qPrintable(QString("%1 x %2 cm").arg(size.width()).arg(size.height())));
+}
+
+void TestCupsPrint::previewPrintsOnTheChosenPrinter()
+{
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    ScriptedEngineUi ui;
+    ui.previewFile = dir.filePath("preview.pdf");
+    Trvs rvs;
+    rvs.rvsys_pront->setSystemSetups(OutputOptions::Setups(OutputOptions::AllowAll) &
+                                     ~OutputOptions::Setups(OutputOptions::AllowSetup));
+    rvs.rvsys_pront->setDefaultDest(OutputOptions::Destination::Preview);
+    // Not the default queue, so a preview aimed at the system default would show.
+    QCOMPARE(PrintCommands::print(rvs, Document::Prontuario, patient, "tolvana-etiqueta"),
+             ReportEngine::Outcome::Printed);
+    QCOMPARE(dialogs.texts(), QStringList());
+    QCOMPARE(ui.previews, 1);
+    QCOMPARE(ui.previewPrinter, QStringLiteral("tolvana-etiqueta"));
 }
 
 QTEST_MAIN(TestCupsPrint)
