@@ -53,7 +53,6 @@ LoginScreen::LoginScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     ed_senha_log->setObjectName(QStringLiteral("ed_senha_log"));
     ed_senha_log->setFont(tahoma(21));
     ed_senha_log->setEchoMode(QLineEdit::Password);
-    ed_senha_log->setMaxLength(10);
     // Every typed character shows as an asterisk.
     ed_senha_log->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     ed_senha_log->installEventFilter(this);

@@ -58,7 +58,8 @@ private slots:
             "(3, 'Caio Tecnico', 'tec', '1', '3'),"
             "(4, 'Davi Inativo', 'x', '0', '1'),"
             "(5, 'Eva Sem Senha', NULL, '1', '1'),"
-            "(6, 'Fabio Vazio', '', '1', '1');"));
+            "(6, 'Fabio Vazio', '', '1', '1'),"
+            "(7, 'Gil Dez', '1234567890', '1', '1');"));
     }
 
     void init()
@@ -89,7 +90,7 @@ private slots:
         QVERIFY(window->findChild<QWidget *>("dbl_prof_log")->hasFocus());
         // Only active professionals are offered, by name.
         auto *list = window->findChild<DbLookupComboBox *>("dbl_prof_log");
-        QCOMPARE(list->count(), 5);
+        QCOMPARE(list->count(), 6);
         QCOMPARE(list->findText(QStringLiteral("Davi Inativo")), -1);
     }
 
@@ -158,6 +159,8 @@ private slots:
                                << "nada";
         QTest::newRow("case differs") << "Ana Medica"
                                       << "abc123";
+        QTest::newRow("longer than the stored one") << "Gil Dez"
+                                                    << "1234567890X";
         QTest::newRow("NULL password") << "Eva Sem Senha"
                                        << "";
         QTest::newRow("empty password") << "Fabio Vazio"
