@@ -39,10 +39,10 @@ QChar qtMaskChar(QChar c)
 
 } // namespace
 
-EditMask::EditMask(const QString &spec)
+EditMask::EditMask(const QString &definition)
 {
     // The last two ';'-separated parts are the flags; the mask itself may not hold ';'.
-    const QStringList parts = spec.split(QLatin1Char(';'));
+    const QStringList parts = definition.split(QLatin1Char(';'));
     QString mask = parts.value(0);
     if (parts.size() > 1)
         m_storeLiterals = parts[1].trimmed() != QLatin1String("0");

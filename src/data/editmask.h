@@ -11,7 +11,7 @@ class EditMask
 {
 public:
     EditMask() = default;
-    explicit EditMask(const QString &spec);
+    explicit EditMask(const QString &definition);
 
     bool isEmpty() const { return m_slots.isEmpty(); }
     bool storesLiterals() const { return m_storeLiterals; }

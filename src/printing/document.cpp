@@ -27,7 +27,7 @@ const DocumentSpec &documentSpec(Document document)
 QList<Document> allDocuments()
 {
     QList<Document> documents;
-    for (const DocumentSpec &spec : specs)
-        documents.append(spec.document);
+    for (const DocumentSpec &entry : specs)
+        documents.append(entry.document);
     return documents;
 }

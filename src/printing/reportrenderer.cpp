@@ -35,13 +35,13 @@ private:
 // under a matching scale keeps sizes and widths true even at a label printer's resolution.
 constexpr double textOversample = 8;
 
-QFont makeFont(const TemplateFont &spec)
+QFont makeFont(const TemplateFont &style)
 {
-    QFont font(spec.family);
+    QFont font(style.family);
     // Arial is drawn with its metric twin; naming it keeps the PDF from embedding another face.
-    font.setFamilies({spec.family, QStringLiteral("Liberation Sans")});
-    font.setPointSizeF(spec.size * textOversample);
-    font.setBold(spec.bold);
+    font.setFamilies({style.family, QStringLiteral("Liberation Sans")});
+    font.setPointSizeF(style.size * textOversample);
+    font.setBold(style.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
