@@ -6,15 +6,15 @@ namespace {
 
 ReportEngine *makeEngine(Document document, QObject *owner)
 {
-    const DocumentSpec &spec = documentSpec(document);
-    return new ReportEngine(QLatin1String(spec.engine), QLatin1String(spec.title), spec.landscape,
+    const DocumentSpec &info = documentSpec(document);
+    return new ReportEngine(QLatin1String(info.engine), QLatin1String(info.title), info.landscape,
                             owner);
 }
 
 ReportProject *makeProject(Document document, ReportEngine *engine, QObject *owner)
 {
-    const DocumentSpec &spec = documentSpec(document);
-    return new ReportProject(QLatin1String(spec.project), QLatin1String(spec.templateName), engine,
+    const DocumentSpec &info = documentSpec(document);
+    return new ReportProject(QLatin1String(info.project), QLatin1String(info.templateName), engine,
                              owner);
 }
 
