@@ -48,6 +48,9 @@ QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items,
     box->addItems(items);
     box->setCurrentIndex(-1);
     box->setMaxVisibleItems(rows);
+    // Styles such as Fusion open a non-editable box as a menu of every item, ignoring
+    // the rows to show; as a list it shows that many rows and scrolls the rest.
+    box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     return box;
 }
 

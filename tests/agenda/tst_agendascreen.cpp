@@ -5,16 +5,19 @@
 #include "scripteddialogs.h"
 #include "testdatabase.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextCharFormat>
 
 Q_DECLARE_METATYPE(ScriptedDialogs::Answer)
 
@@ -56,6 +59,25 @@ void addSlot(const QString &day, const QString &time, int professional, const QS
                           .arg(professional)
                           .arg(patient.isNull() ? QStringLiteral("NULL") : "'" + patient + "'"));
 }
+
+// Records how a question is asked: its buttons and whether it shows an icon.
+class QuestionDialogs final : public Dialogs
+{
+public:
+    void inform(const QString &text) override { informed.append(text); }
+    void error(const QString &text) override { informed.append(text); }
+    Answer ask(const QString &text, Buttons buttons, bool withIcon) override
+    {
+        asked = text;
+        askedButtons = buttons;
+        askedWithIcon = withIcon;
+        return Answer::Cancel;
+    }
+    QString asked;
+    Buttons askedButtons = Buttons::Ok;
+    bool askedWithIcon = true;
+    QStringList informed;
+};
 
 } // namespace
 
@@ -209,19 +231,24 @@ private slots:
 
     void inputsStartWithTheirItemsAndValues()
     {
-        QCOMPARE(items(find<QComboBox>("cb_hr_ini_agenda")).size(), 23);
-        QCOMPARE(items(find<QComboBox>("cb_hr_ini_agenda")).last(), "22");
-        QCOMPARE(items(find<QComboBox>("cb_hr_fim_agenda")).first(), "1");
+        QStringList startHours;
+        for (int h = 0; h <= 22; ++h)
+            startHours << QString::number(h);
+        QCOMPARE(items(find<QComboBox>("cb_hr_ini_agenda")), startHours);
+        QCOMPARE(items(find<QComboBox>("cb_hr_fim_agenda")), startHours.mid(1));
         QCOMPARE(items(find<QComboBox>("cb_alm_ini")),
                  (QStringList{"10:00", "10:30", "11:00", "11:30", "12:00", "12:30", "13:00",
                               "13:30", "14:00"}));
-        QCOMPARE(items(find<QComboBox>("cb_alm_fim")).size(), 11);
-        QCOMPARE(items(find<QComboBox>("cb_alm_fim")).last(), "16:00");
+        QCOMPARE(items(find<QComboBox>("cb_alm_fim")),
+                 (QStringList{"11:00", "11:30", "12:00", "12:30", "13:00", "13:30", "14:00",
+                              "14:30", "15:00", "15:30", "16:00"}));
         for (const char *name : {"cb_hr_ini_agenda", "cb_hr_fim_agenda", "cb_alm_ini", "cb_alm_fim",
                                  "dbl_prof_cria_ag"})
             QCOMPARE(find<QComboBox>(name)->currentIndex(), -1);
         QCOMPARE(find<QComboBox>("cb_hr_ini_agenda")->maxVisibleItems(), 12);
         QCOMPARE(find<QComboBox>("cb_hr_fim_agenda")->maxVisibleItems(), 15);
+        QCOMPARE(find<QComboBox>("cb_alm_ini")->maxVisibleItems(), 12);
+        QCOMPARE(find<QComboBox>("cb_alm_fim")->maxVisibleItems(), 15);
         auto *group = find<RadioGroup>("rg_int_age");
         QCOMPARE(group->items(), (QStringList{"1", "5", "10", "15", "20", "30", "60", "120"}));
         QCOMPARE(group->columns(), 8);
@@ -231,8 +258,57 @@ private slots:
         auto *calendar = find<OccupancyCalendar>("cal_gera_age");
         QCOMPARE(calendar->selectedDate(), QDate(2020, 8, 16));
         QCOMPARE(calendar->monthShown(), 8);
-        QCOMPARE(find<QLabel>("Label49")->font().pixelSize(), 19);
-        QVERIFY(find<QLabel>("Label49")->font().underline());
+        const QFont title = find<QLabel>("Label49")->font();
+        QCOMPARE(title.family(), "Tahoma");
+        QCOMPARE(title.pixelSize(), 19);
+        QVERIFY(title.bold());
+        QVERIFY(title.underline());
+        QCOMPARE(calendar->font().family(), "Segoe UI");
+        QCOMPARE(calendar->font().pixelSize(), 20);
+        QCOMPARE(calendar->headerTextFormat().font().family(), "Segoe UI");
+        QCOMPARE(calendar->headerTextFormat().font().pixelSize(), 13);
+        auto *grid = find<DbGrid>("dbg_abre_agenda");
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            QCOMPARE(grid->titleFont(column).family(), "Tahoma");
+            QCOMPARE(grid->titleFont(column).pixelSize(), 11);
+            QVERIFY(grid->titleFont(column).bold());
+        }
+    }
+
+    // Some styles open a non-editable box as a menu of every item; the boxes of this
+    // screen show their given number of rows and scroll the rest.
+    void dropDownsShowTheirNumberOfRows_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("start hour") << "cb_hr_ini_agenda" << 12;
+        QTest::newRow("end hour after start 0") << "cb_hr_fim_agenda" << 15;
+        QTest::newRow("lunch start, all 9") << "cb_alm_ini" << 9;
+        QTest::newRow("lunch end, all 11") << "cb_alm_fim" << 11;
+    }
+    void dropDownsShowTheirNumberOfRows()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, rows);
+        pickProfessional("ANA");
+        tick("chb_dom");
+        choose("cb_hr_ini_agenda", "0");
+        choose("cb_hr_fim_agenda", "1");
+        chooseInterval("60");
+        auto *box = find<QComboBox>(qPrintable(name));
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        QTRY_VERIFY(view->isVisible());
+        view->scrollToTop();
+        const int height = view->viewport()->height();
+        int whole = 0; // rows wholly in view, top to bottom
+        for (int row = 0; row < box->count(); ++row) {
+            const QRect cell = view->visualRect(box->model()->index(row, 0));
+            if (cell.top() >= 0 && cell.bottom() < height)
+                ++whole;
+        }
+        box->hidePopup();
+        QCOMPARE(whole, rows);
     }
 
     void enteringListsEveryProfessionalAndShowsNone()
@@ -250,6 +326,19 @@ private slots:
         QCOMPARE(dm->cds_cria_ag->value("id_prof").toInt(), ana);
         QVERIFY(find<QCheckBox>("chb_qua")->isChecked());
         QVERIFY(shown("cb_hr_ini_agenda"));
+    }
+
+    void enteringResetsNothingElse()
+    {
+        addSlot("2024-03-04", "08:00:00", bruno);
+        pickProfessional("BRUNO");
+        doubleClickDay(QDate(2024, 3, 4));
+        find<QListWidget>("ListBox1")->addItem("linha anterior");
+        screen->enterScreen();
+        QCOMPARE(lines(find<QListWidget>("ListBox1")), QStringList{"linha anterior"});
+        QVERIFY(dm->cds_calend_v->isActive());
+        QCOMPARE(dm->cds_calend_v->recordCount(), 1);
+        QCOMPARE(find<DbGrid>("dbg_abre_agenda")->model()->rowCount(), 1);
     }
 
     void inputsAreRevealedStageByStageAndStay()
@@ -489,6 +578,21 @@ private slots:
         doubleClickDay(QDate(2024, 3, 4));
         QCOMPARE(find<QListWidget>("ListBox1")->count(), 0);
 
+        QCOMPARE(dm->sq_calend_v->sqlText(),
+                 QStringLiteral("select id_agenda,hora_agenda,nome_pac_agenda,data_agenda,"
+                                "id_profissional,nome_proced_agenda from agenda where "
+                                "id_profissional = '%1' and data_agenda = '2024-03-04'  order by "
+                                "hora_agenda")
+                     .arg(ana));
+        QCOMPARE(dm->sq_calend->sqlText(),
+                 QStringLiteral("select hora_agenda,nome_pac_agenda,id_profissional,data_agenda "
+                                "from agenda where id_profissional = '%1' and "
+                                "date_format(data_agenda,'%Y-%m') = '2024-03'  ")
+                     .arg(ana));
+        QCOMPARE(dm->sq_calend_d->param("id_prof_agend").toString(), QString::number(ana));
+        QCOMPARE(dm->sq_calend_d->param("dt_agendada").toString(), "2024-03");
+        QCOMPARE(dm->cds_calend->recordCount(), 4);
+
         auto *grid = find<DbGrid>("dbg_abre_agenda");
         QCOMPARE(dm->cds_calend_v->recordCount(), 4);
         QCOMPARE(dm->cds_calend_v->value("hora_agenda").toTime(), QTime(8, 0));
@@ -557,6 +661,25 @@ private slots:
                                                       dm->cds_calend_v->fieldIndex("hora_agenda"));
         QCOMPARE(listed, left);
         QCOMPARE(TestDatabase::scalar("select count(*) from agenda"), QString::number(left.size()));
+    }
+
+    void theDeleteQuestionHasYesAndCancelWithoutIcon()
+    {
+        addSlot("2024-03-04", "08:00:00", ana);
+        pickProfessional("ANA");
+        doubleClickDay(QDate(2024, 3, 4));
+        const QString id = dm->cds_calend_v->value("id_agenda").toString();
+        QCOMPARE(find<QAction>("Deletarhorario1")->text(), "Deletar horario");
+        QCOMPARE(find<QMenu>("pop_del_agenda")->actions().size(), 1);
+        QuestionDialogs question;
+        Dialogs::install(&question);
+        find<QAction>("Deletarhorario1")->trigger();
+        Dialogs::install(dialogs.get());
+        QCOMPARE(question.asked, "Deletar horario de ID: " + id + " ?");
+        QCOMPARE(question.askedButtons, Dialogs::Buttons::YesCancel);
+        QVERIFY(!question.askedWithIcon);
+        QCOMPARE(question.informed, QStringList());
+        QCOMPARE(TestDatabase::scalar("select count(*) from agenda"), "1");
     }
 
     void aDeletedSlotIsReportedEvenWhenTheListCannotBeReloaded()
