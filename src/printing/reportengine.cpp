@@ -93,6 +93,9 @@ ReportEngine::Outcome ReportEngine::execute(const ReportTemplate &report,
         ReportRenderer::preparePrinter(printer, report);
         ui.preview(setupTitle, printer, [&](QPrinter *target) {
             failure = ReportRenderer::render(report, params, *target, onPage);
+            // The pages are ready: the status must not stay over the open preview.
+            if (showStatus)
+                ui.closeStatus();
         });
         break;
     case OutputOptions::Destination::Printer:
