@@ -33,9 +33,7 @@ void DbComboBox::setDataField(const QString &name)
 
 void DbComboBox::showField()
 {
-    const FieldDef *field = m_link.field();
-    lineEdit()->setMaxLength(
-        field && field->kind == FieldKind::Text && field->size > 0 ? field->size : 32767);
+    lineEdit()->setMaxLength(m_link.maxLength());
     const QString text = m_link.displayText();
     const QSignalBlocker blocker(this);
     setCurrentIndex(findText(text, Qt::MatchExactly));

@@ -32,9 +32,8 @@ void DbEdit::showField()
     const QString inputMask = m_mask.inputMask();
     if (this->inputMask() != inputMask)
         setInputMask(inputMask);
-    const bool capped = field && field->kind == FieldKind::Text && field->size > 0;
     if (m_mask.isEmpty())
-        setMaxLength(capped ? field->size : 32767);
+        setMaxLength(m_link.maxLength());
     setText(m_mask.toShown(m_link.displayText()));
     setReadOnly(!m_link.canEdit());
 }

@@ -116,3 +116,9 @@ void FieldLink::stateChanged()
     if (!m_modified)
         emit changed();
 }
+
+int FieldLink::maxLength() const
+{
+    const FieldDef *f = field();
+    return f && f->kind == FieldKind::Text && f->size > 0 ? f->size : 32767;
+}

@@ -24,6 +24,8 @@ public:
     ClientDataSet *dataSet() const { return m_link.dataSet(); }
     // Null while unbound or while the dataset has no such field.
     const FieldDef *field() const;
+    // What a bound editor accepts: the size of a text field, else the editor's default.
+    int maxLength() const;
     // An open dataset with the field: typing may start an edit.
     bool canEdit() const;
     // Null or empty while there is no row to show.
