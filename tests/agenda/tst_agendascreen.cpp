@@ -60,25 +60,6 @@ void addSlot(const QString &day, const QString &time, int professional, const QS
                           .arg(patient.isNull() ? QStringLiteral("NULL") : "'" + patient + "'"));
 }
 
-// Records how a question is asked: its buttons and whether it shows an icon.
-class QuestionDialogs final : public Dialogs
-{
-public:
-    void inform(const QString &text) override { informed.append(text); }
-    void error(const QString &text) override { informed.append(text); }
-    Answer ask(const QString &text, Buttons buttons, bool withIcon) override
-    {
-        asked = text;
-        askedButtons = buttons;
-        askedWithIcon = withIcon;
-        return Answer::Cancel;
-    }
-    QString asked;
-    Buttons askedButtons = Buttons::Ok;
-    bool askedWithIcon = true;
-    QStringList informed;
-};
-
 } // namespace
 
 class TestAgendaScreen : public QObject
@@ -671,14 +652,15 @@ private slots:
         const QString id = dm->cds_calend_v->value("id_agenda").toString();
         QCOMPARE(find<QAction>("Deletarhorario1")->text(), "Deletar horario");
         QCOMPARE(find<QMenu>("pop_del_agenda")->actions().size(), 1);
-        QuestionDialogs question;
-        Dialogs::install(&question);
+        dialogs->clear();
+        dialogs->answers = {ScriptedDialogs::Answer::Cancel};
         find<QAction>("Deletarhorario1")->trigger();
-        Dialogs::install(dialogs.get());
-        QCOMPARE(question.asked, "Deletar horario de ID: " + id + " ?");
-        QCOMPARE(question.askedButtons, Dialogs::Buttons::YesCancel);
-        QVERIFY(!question.askedWithIcon);
-        QCOMPARE(question.informed, QStringList());
+        QCOMPARE(dialogs->shown.size(), 1);
+        const ScriptedDialogs::Shown &question = dialogs->shown.first();
+        QCOMPARE(question.kind, ScriptedDialogs::Shown::Ask);
+        QCOMPARE(question.text, "Deletar horario de ID: " + id + " ?");
+        QCOMPARE(question.buttons, Dialogs::Buttons::YesCancel);
+        QVERIFY(!question.withIcon);
         QCOMPARE(TestDatabase::scalar("select count(*) from agenda"), "1");
     }
 

@@ -19,16 +19,24 @@ public:
             Ask
         } kind;
         QString text;
+        Buttons buttons = Buttons::Ok; // questions only
+        bool withIcon = false;         // questions only
     };
 
     ScriptedDialogs() { Dialogs::install(this); }
     ~ScriptedDialogs() override { Dialogs::install(nullptr); }
 
-    void inform(const QString &text) override { shown.append({Shown::Inform, text}); }
-    void error(const QString &text) override { shown.append({Shown::Error, text}); }
-    Answer ask(const QString &text, Buttons, bool) override
+    void inform(const QString &text) override
     {
-        shown.append({Shown::Ask, text});
+        shown.append({Shown::Inform, text, Buttons::Ok, false});
+    }
+    void error(const QString &text) override
+    {
+        shown.append({Shown::Error, text, Buttons::Ok, false});
+    }
+    Answer ask(const QString &text, Buttons buttons, bool withIcon) override
+    {
+        shown.append({Shown::Ask, text, buttons, withIcon});
         return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
     }
 
