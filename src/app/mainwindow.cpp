@@ -15,9 +15,11 @@
 #include "version.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 QString imp_a4;
 QString imp_etic;
@@ -25,10 +27,16 @@ QString imp_pulseira;
 
 namespace {
 
+// A screen that this version does not have yet: it says so rather than stay blank.
 QWidget *emptyPanel(const char *name)
 {
     auto *panel = new QWidget;
     panel->setObjectName(QLatin1String(name));
+    auto *notice =
+        new QLabel(QStringLiteral("Esta tela ainda nao esta disponivel nesta versao."), panel);
+    notice->setAlignment(Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(panel);
+    layout->addWidget(notice);
     return panel;
 }
 
