@@ -70,6 +70,11 @@ Settings Settings::loadFrom(const QString &path)
     s.reportsFolder = ini.value(QStringLiteral("reports/folder")).toString();
     s.updateServer = ini.value(QStringLiteral("update/server")).toString();
     s.traceStatements = ini.value(QStringLiteral("trace/statements"), false).toBool();
+    s.printerA4 = ini.value(QStringLiteral("printers/a4"), s.printerA4).toString();
+    s.printerEtiqueta =
+        ini.value(QStringLiteral("printers/etiqueta"), s.printerEtiqueta).toString();
+    s.printerPulseira =
+        ini.value(QStringLiteral("printers/pulseira"), s.printerPulseira).toString();
     s.readableByOthers = info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return s;
 }

@@ -13,6 +13,10 @@ struct Settings
     QString reportsFolder;
     QString updateServer;
     bool traceStatements = false;
+    // Start values of the printer roles; each workstation names its own queues.
+    QString printerA4;
+    QString printerEtiqueta = QStringLiteral("slp440");
+    QString printerPulseira = QStringLiteral("ZDesigner GC420t");
     bool readableByOthers = false;
 
     // Looks the file up ($TOLVANA_CONFIG, ~/.config/tolvana/tolvana.conf,
