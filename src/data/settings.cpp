@@ -1,8 +1,10 @@
 #include "settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QHash>
+#include <QVariant>
 
 namespace {
 
@@ -17,8 +19,52 @@ QStringList candidatePaths()
     return paths;
 }
 
-QString required(const QSettings &ini, const QString &path, const QString &group,
-                 const QString &key)
+// The settings file as lines of "key=value" under "[section]" headers, read without
+// quoting or escapes: a value is what follows the first "=", blanks around it dropped.
+// The password alone keeps its blanks, since a password may hold any character. Lines
+// starting with ";" or "#" are comments. Keys are named "section/key".
+class IniFile
+{
+public:
+    explicit IniFile(const QByteArray &text)
+    {
+        QString section;
+        const QByteArray byteOrderMark("\xEF\xBB\xBF");
+        const QList<QByteArray> lines =
+            (text.startsWith(byteOrderMark) ? text.mid(3) : text).split('\n');
+        for (QByteArray line : lines) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            const QByteArray trimmed = line.trimmed();
+            if (trimmed.isEmpty() || trimmed.startsWith(';') || trimmed.startsWith('#'))
+                continue;
+            if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
+                section = QString::fromUtf8(trimmed.mid(1, trimmed.size() - 2).trimmed());
+                continue;
+            }
+            const int equals = line.indexOf('=');
+            if (equals < 0)
+                continue;
+            const QString key =
+                section + QLatin1Char('/') + QString::fromUtf8(line.left(equals).trimmed());
+            const QByteArray value = line.mid(equals + 1);
+            m_values.insert(key, QString::fromUtf8(key == rawKey ? value : value.trimmed()));
+        }
+    }
+
+    bool contains(const QString &key) const { return m_values.contains(key); }
+    QVariant value(const QString &key, const QVariant &fallback = {}) const
+    {
+        const auto found = m_values.constFind(key);
+        return found == m_values.cend() ? fallback : QVariant(*found);
+    }
+
+private:
+    static inline const QString rawKey = QStringLiteral("database/password");
+    QHash<QString, QString> m_values;
+};
+
+QString required(const IniFile &ini, const QString &path, const QString &group, const QString &key)
 {
     const QString fullKey = group + QLatin1Char('/') + key;
     if (!ini.contains(fullKey))
@@ -26,6 +72,21 @@ QString required(const QSettings &ini, const QString &path, const QString &group
                                            "arquivo %3")
                                 .arg(group, key, path));
     return ini.value(fullKey).toString();
+}
+
+int number(const IniFile &ini, const QString &path, const QString &key, int fallback, int lowest,
+           int highest)
+{
+    const QString text = ini.value(key).toString();
+    if (text.isEmpty())
+        return fallback;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < lowest || value > highest)
+        throw SettingsError(
+            QStringLiteral("Valor invalido para a chave [%1] %2 no arquivo %3")
+                .arg(key.section(QLatin1Char('/'), 0, 0), key.section(QLatin1Char('/'), 1), path));
+    return value;
 }
 
 } // namespace
@@ -52,21 +113,18 @@ Settings Settings::loadFrom(const QString &path)
         throw SettingsError(
             QStringLiteral("Arquivo de configuracao nao pode ser lido: %1").arg(path));
 
-    QSettings ini(path, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError)
-        throw SettingsError(QStringLiteral("Arquivo de configuracao invalido: %1").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SettingsError(
+            QStringLiteral("Arquivo de configuracao nao pode ser lido: %1").arg(path));
+    const IniFile ini(file.readAll());
 
     Settings s;
     s.path = path;
     s.host = required(ini, path, QStringLiteral("database"), QStringLiteral("host"));
-    const QString port = required(ini, path, QStringLiteral("database"), QStringLiteral("port"));
-    bool ok = false;
-    s.port = port.toInt(&ok);
-    if (!ok || s.port <= 0 || s.port > 65535)
-        throw SettingsError(QStringLiteral("Valor invalido para a chave [database] port no "
-                                           "arquivo %1")
-                                .arg(path));
+    s.port = number(ini, path, QStringLiteral("database/port"), 3306, 1, 65535);
     s.password = required(ini, path, QStringLiteral("database"), QStringLiteral("password"));
+    s.timeoutSeconds = number(ini, path, QStringLiteral("database/timeout"), 30, 0, 86400);
     s.reportsFolder = ini.value(QStringLiteral("reports/folder")).toString();
     s.updateServer = ini.value(QStringLiteral("update/server")).toString();
     s.traceStatements = ini.value(QStringLiteral("trace/statements"), false).toBool();

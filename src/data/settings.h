@@ -3,13 +3,16 @@
 #include <QString>
 #include <stdexcept>
 
-// Deployment values read from the one settings file (INI).
+// Deployment values read from the one settings file (INI-like; see the README for
+// how values are read).
 struct Settings
 {
     QString path;
     QString host;
     int port = 3306;
     QString password;
+    // Seconds a statement may go unanswered before it fails; 0 waits for ever.
+    int timeoutSeconds = 30;
     QString reportsFolder;
     QString updateServer;
     bool traceStatements = false;

@@ -42,7 +42,6 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("key");
         QTest::newRow("host") << QByteArray("[database]\nport=1\npassword=x\n") << "host";
-        QTest::newRow("port") << QByteArray("[database]\nhost=h\npassword=x\n") << "port";
         QTest::newRow("password") << QByteArray("[database]\nhost=h\nport=1\n") << "password";
     }
     void missingKeyNamesFileAndKey()
@@ -58,6 +57,69 @@ private slots:
                      qPrintable(e.message()));
             QVERIFY2(e.message().contains(path), qPrintable(e.message()));
             QVERIFY2(!e.message().contains(QStringLiteral("x\n")), "no value is echoed");
+        }
+    }
+
+    void portAndTimeoutHaveDefaults()
+    {
+        const QString path = write("[database]\nhost=h\npassword=x\n",
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const Settings s = Settings::loadFrom(path);
+        QCOMPARE(s.port, 3306);
+        QCOMPARE(s.timeoutSeconds, 30);
+    }
+
+    void invalidNumberIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("port text") << QByteArray("port=abc");
+        QTest::newRow("port zero") << QByteArray("port=0");
+        QTest::newRow("port too high") << QByteArray("port=65536");
+        QTest::newRow("timeout negative") << QByteArray("timeout=-1");
+    }
+    void invalidNumberIsRefused()
+    {
+        QFETCH(QByteArray, line);
+        const QString path = write("[database]\nhost=h\npassword=x\n" + line + "\n",
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY_THROWS_EXCEPTION(SettingsError, Settings::loadFrom(path));
+    }
+
+    // The password is everything after "password=" to the end of its line.
+    void passwordIsReadExactly_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::newRow("comma") << QByteArray("a,b");
+        QTest::newRow("commas only") << QByteArray(",,,");
+        QTest::newRow("semicolon") << QByteArray("abc;def");
+        QTest::newRow("leading semicolon") << QByteArray(";abc");
+        QTest::newRow("quoted") << QByteArray("\"abc\"");
+        QTest::newRow("one quote") << QByteArray("ab\"c");
+        QTest::newRow("backslash") << QByteArray("a\\b");
+        QTest::newRow("backslash n") << QByteArray("a\\nb");
+        QTest::newRow("trailing backslash") << QByteArray("abc\\");
+        QTest::newRow("equals") << QByteArray("a=b=");
+        QTest::newRow("leading blanks") << QByteArray("  abc");
+        QTest::newRow("trailing blanks") << QByteArray("abc  ");
+        QTest::newRow("blanks only") << QByteArray("   ");
+        QTest::newRow("tab inside") << QByteArray("a\tb");
+        QTest::newRow("hash") << QByteArray("#abc");
+        QTest::newRow("at value") << QByteArray("@ByteArray(abc)");
+        QTest::newRow("percent") << QByteArray("%41%");
+        QTest::newRow("accents") << QByteArray("s\xC3\xA3o-jo\xC3\xA3o\xE2\x82\xAC");
+        QTest::newRow("empty") << QByteArray("");
+    }
+    void passwordIsReadExactly()
+    {
+        QFETCH(QByteArray, password);
+        for (const QByteArray &eol : {QByteArray("\n"), QByteArray("\r\n")}) {
+            const QString path =
+                write("[database]" + eol + "host=h" + eol + "password=" + password + eol +
+                          "[reports]" + eol + "folder=/srv/modelos" + eol,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            const Settings s = Settings::loadFrom(path);
+            QCOMPARE(s.password, QString::fromUtf8(password));
+            QCOMPARE(s.reportsFolder, QStringLiteral("/srv/modelos"));
         }
     }
 
