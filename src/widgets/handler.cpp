@@ -3,6 +3,28 @@
 #include "databaseerror.h"
 #include "dialogs.h"
 
+#include <QtDebug>
+
+namespace {
+
+bool boxOpen = false;
+
+void showError(const QString &text)
+{
+    if (boxOpen) {
+        qWarning().noquote() << "Erro nao mostrado, outra mensagem de erro esta aberta:" << text;
+        return;
+    }
+    boxOpen = true;
+    struct Closed
+    {
+        ~Closed() { boxOpen = false; }
+    } closed;
+    Dialogs::current().error(text);
+}
+
+} // namespace
+
 QString Handler::errorText(const QString &message)
 {
     if (!message.isEmpty() && message.back().unicode() > QChar(u'.').unicode())
@@ -23,7 +45,12 @@ bool Handler::run(const std::function<void()> &handler)
         handler();
         return true;
     } catch (const std::exception &error) {
-        Dialogs::current().error(errorText(messageOf(error)));
+        showError(errorText(messageOf(error)));
     }
     return false;
+}
+
+bool Handler::errorBoxOpen()
+{
+    return boxOpen;
 }

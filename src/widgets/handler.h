@@ -16,7 +16,13 @@ QString errorText(const QString &message);
 QString messageOf(const std::exception &error);
 
 // Runs the handler; returns false when it ended with an error (already shown).
+// At most one error box is open at a time: an error raised while one is showing (say, by a
+// redraw that the box itself caused) is written to the log instead of opening another.
 bool run(const std::function<void()> &handler);
+
+// True while an error box of run() is on screen. Drawing hooks that read the database can
+// keep their last look instead of asking again while the user reads the error.
+bool errorBoxOpen();
 
 // Connects a signal to a handler that runs through run(). The handler may take the
 // signal's arguments or none.
