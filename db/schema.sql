@@ -118,7 +118,8 @@ CREATE TABLE IF NOT EXISTS `agenda` (
   `nome_pac_agenda` VARCHAR(70) DEFAULT NULL,
   `nome_proced_agenda` VARCHAR(70) DEFAULT NULL,
   PRIMARY KEY (`id_agenda`),
-  -- Not unique: the slot insert keeps one row per professional, day and time
-  -- with its own existence test, which this index serves.
-  KEY `agenda_prof_data_hora` (`id_profissional`, `data_agenda`, `hora_agenda`)
+  -- One slot per professional, day and time, whichever workstation (or server of
+  -- a cluster) adds it; the slot insert skips the slots this key finds.
+  -- An older database gets it from db/migrations/001-agenda-unique-slot.sql.
+  UNIQUE KEY `agenda_prof_data_hora` (`id_profissional`, `data_agenda`, `hora_agenda`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -11,7 +11,6 @@
 #include "handler.h"
 #include "occupancylegend.h"
 #include "radiogroup.h"
-#include "slotbatchwriter.h"
 #include "slotgenerator.h"
 #include "slotstatements.h"
 #include "slotwalk.h"
@@ -387,37 +386,39 @@ void AgendaScreen::bt_gera_agendaClick()
         Dialogs::current().inform(refusal);
         return;
     }
+    SlotGeneration generation(m_dm.sq_gera_age->connection(), in);
+    if (generation.total() > SlotGeneration::askAbove &&
+        Dialogs::current().ask(generation.question(), Dialogs::Buttons::YesNo) !=
+            Dialogs::Answer::Yes)
+        return;
     ListBox1->clear();
-    const QList<Slot> candidates = SlotWalk::candidates(in);
-    QStringList statements;
-    statements.reserve(candidates.size());
-    for (const Slot &slot : candidates)
-        statements.append(SlotStatements::insertSlot(slot.date, slot.time, *in.professional));
-
-    int listed = 0;
-    const auto listUpTo = [&](int count) {
-        QStringList lines;
-        for (; listed < count; ++listed)
-            lines.append(SlotWalk::line(candidates.at(listed)));
-        ListBox1->addItems(lines);
-    };
+    std::optional<DatabaseError> failure;
     {
-        GenerationProgress progress(window(), int(candidates.size()));
-        SlotBatchWriter writer(m_dm.sq_gera_age->connection());
+        GenerationProgress progress(window(), generation.total());
         try {
-            writer.run(statements, [&](int done) {
-                listUpTo(done);
-                progress.setValue(done);
+            qint64 listed = 0;
+            generation.run([&](const QList<Slot> &batch) {
+                QStringList lines;
+                lines.reserve(batch.size());
+                for (const Slot &slot : batch)
+                    lines.append(SlotWalk::line(slot));
+                ListBox1->addItems(lines);
+                listed += batch.size();
+                progress.setValue(listed);
             });
-        } catch (const DatabaseError &) {
-            listUpTo(std::min<int>(writer.completed() + 1, candidates.size()));
-            throw; // the failing line stays listed
+            if (in.hasLunch())
+                gera_almoco(*m_dm.sq_gera_age, in.first, in.last, *in.lunchStart, *in.lunchEnd,
+                            *in.professional);
+        } catch (const DatabaseError &error) {
+            failure = error;
         }
-    }
-    if (in.hasLunch())
-        gera_almoco(*m_dm.sq_gera_age, in.first, in.last, *in.lunchStart, *in.lunchEnd,
-                    *in.professional);
-    else
+    } // input made during the run is gone before any message box listens
+    if (failure)
+        throw DatabaseError(failure->kind(), failure->where(),
+                            Handler::errorText(failure->message()) + QLatin1Char('\n') +
+                                stoppedNotice(in, generation.written()),
+                            failure->code());
+    if (!in.hasLunch())
         Dialogs::current().inform(QStringLiteral("Nao foi reservado horario de almoco."));
 }
 

@@ -2,79 +2,70 @@
 
 #include "connection.h"
 #include "databaseerror.h"
+#include "slotstatements.h"
 
-#include <algorithm>
+#include <QRandomGenerator>
+#include <QThread>
 
-namespace {
-
-// Carries the index of the failing statement out of a nested re-send.
-struct BatchFailure
+bool isContention(const DatabaseError &error)
 {
-    DatabaseError error;
-    int index;
-};
+    switch (error.code()) {
+    case 1205: // lock wait time-out
+    case 1213: // deadlock
+    case 1467: // failed to read the auto-increment value, under concurrent inserts
+        return true;
+    default:
+        return false;
+    }
+}
 
-} // namespace
+void retryOnContention(const std::function<void()> &send)
+{
+    constexpr int attempts = 6;
+    int pauseMs = 20;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            send();
+            return;
+        } catch (const DatabaseError &error) {
+            if (!isContention(error) || attempt == attempts)
+                throw;
+        }
+        // A random share of the pause, so that two workstations do not meet again in step.
+        QThread::msleep(pauseMs / 2 + QRandomGenerator::global()->bounded(pauseMs));
+        pauseMs *= 2;
+    }
+}
 
-SlotBatchWriter::SlotBatchWriter(Connection &connection, int batchSize)
-    : m_connection(connection), m_batchSize(std::max(1, batchSize))
+SlotBatchWriter::SlotBatchWriter(Connection &connection, int professional)
+    : m_connection(connection), m_professional(professional)
 {}
 
-void SlotBatchWriter::run(const QStringList &statements,
-                          const std::function<void(int done)> &progress)
+void SlotBatchWriter::write(const QList<Slot> &batch)
 {
-    m_completed = 0;
-    try {
-        for (int from = 0; from < statements.size(); from += m_batchSize) {
-            const int to = std::min<int>(from + m_batchSize, statements.size());
-            send(statements, from, to);
-            m_completed = to;
-            if (progress)
-                progress(to);
-        }
-    } catch (const BatchFailure &failure) {
-        m_completed = failure.index;
-        throw failure.error;
-    }
-}
-
-void SlotBatchWriter::send(const QStringList &statements, int from, int to)
-{
-    QStringList batch;
-    batch.reserve(to - from + 2);
-    batch.append(QStringLiteral("START TRANSACTION"));
-    for (int i = from; i < to; ++i)
-        batch.append(statements.at(i));
-    batch.append(QStringLiteral("COMMIT"));
-
-    int done = 0;
-    try {
-        m_connection.executeBatch(batch, &done);
+    m_failedAt = -1;
+    if (batch.isEmpty())
         return;
-    } catch (const DatabaseError &error) {
-        const int ran = std::clamp(done - 1, 0, to - from); // START TRANSACTION came first
-        const bool open = inTransaction();
-        if (open) {
-            try {
-                m_connection.execute(QStringLiteral("COMMIT"));
-            } catch (const DatabaseError &commitError) {
-                throw BatchFailure{commitError, from};
-            }
-        } else if (ran > 0) {
-            send(statements, from, from + ran); // rolled back by the server: the same again
-        }
-        if (ran == to - from)
-            return; // only the commit failed, and the statements are now committed
-        throw BatchFailure{error, from + ran};
-    }
-}
-
-bool SlotBatchWriter::inTransaction()
-{
+    const auto send = [this](const QList<Slot> &part) {
+        const QString sql = SlotStatements::insertSlots(part, m_professional);
+        retryOnContention([&] { m_connection.execute(sql); });
+    };
     try {
-        const auto rows = m_connection.select(QStringLiteral("select @@in_transaction"));
-        return rows->rowCount() == 1 && RowStore::bytes(rows->row(0), 0) == "1";
+        send(batch);
+        return;
     } catch (const DatabaseError &) {
-        return false; // the connection is gone; the server rolls back on its own
+        if (batch.size() == 1) {
+            m_failedAt = 0;
+            throw;
+        }
+    }
+    // The statement failed as a whole; find the slot that fails.
+    for (int i = 0; i < batch.size(); ++i) {
+        try {
+            send({batch.at(i)});
+        } catch (const DatabaseError &) {
+            m_failedAt = i;
+            throw;
+        }
     }
 }

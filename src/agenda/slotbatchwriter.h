@@ -1,32 +1,43 @@
 #pragma once
 
-#include <QStringList>
+#include "slotwalk.h"
+
+#include <QList>
 #include <functional>
 
 class Connection;
+class DatabaseError;
 
-// Sends a long list of statements as if each ran and committed on its own, in the same
-// order, but in batches of one round trip inside a transaction: one commit per batch
-// instead of one per statement.
+// Whether the server refused a statement only because another session held what it needed
+// (deadlock, lock wait time-out, an auto-increment value it could not read): the same
+// statement sent again can succeed.
+bool isContention(const DatabaseError &error);
+// Runs `send`; when the server refuses it for contention, waits a little longer each time and
+// sends it again, a few times, before the error goes out. `send` must be one statement in
+// autocommit, so that a refusal leaves nothing of it behind.
+void retryOnContention(const std::function<void()> &send);
+
+// Adds a professional's slots, one statement per batch, each committed on its own. A slot is
+// added only where the professional has none at that date and time, and a slot that exists
+// is left as it is; the unique key decides, so two workstations at once add it once.
 //
-// At the first failing statement the later ones are not run, the ones before it are
-// committed (sent again when the server rolled their transaction back, as on a deadlock),
-// and the error is thrown with completed() telling how many ran before it.
+// A batch that fails for a reason other than contention is sent again slot by slot: the
+// slots before the failing one are added and the failing one's error is thrown, as if every
+// slot had a statement of its own.
 class SlotBatchWriter
 {
 public:
-    explicit SlotBatchWriter(Connection &connection, int batchSize = 500);
+    // About 36 KB of statement text; larger batches gain little.
+    static constexpr int batchSize = 1000;
 
-    // progress(done) after each committed batch.
-    void run(const QStringList &statements, const std::function<void(int done)> &progress = {});
-    // Statements committed by the last run; on failure, the index of the failing one.
-    int completed() const { return m_completed; }
+    SlotBatchWriter(Connection &connection, int professional);
+
+    void write(const QList<Slot> &batch);
+    // After a failed write, the index in the batch of the slot that failed.
+    int failedAt() const { return m_failedAt; }
 
 private:
-    void send(const QStringList &statements, int from, int to);
-    bool inTransaction();
-
     Connection &m_connection;
-    int m_batchSize;
-    int m_completed = 0;
+    int m_professional;
+    int m_failedAt = -1;
 };

@@ -22,6 +22,22 @@ QString SlotStatements::insertSlot(const QDate &date, const QTime &time, int pro
         .arg(d, t, p);
 }
 
+QString SlotStatements::insertSlots(const QList<Slot> &batch, int professional)
+{
+    const QString p = QString::number(professional);
+    QString sql;
+    sql.reserve(110 + batch.size() * 36);
+    sql += QLatin1String("INSERT INTO agenda (data_agenda,hora_agenda,id_profissional) VALUES ");
+    for (qsizetype i = 0; i < batch.size(); ++i) {
+        if (i > 0)
+            sql += QLatin1Char(',');
+        sql += QLatin1String("('") + dateText(batch.at(i).date) + QLatin1String("','") +
+               timeText(batch.at(i).time) + QLatin1String("','") + p + QLatin1String("')");
+    }
+    sql += QLatin1String(" ON DUPLICATE KEY UPDATE id_agenda = id_agenda");
+    return sql;
+}
+
 QString SlotStatements::removeLunch(const QDate &first, const QDate &last, const QTime &lunchStart,
                                     const QTime &lunchEnd, int professional)
 {

@@ -2,6 +2,22 @@
 
 #include "slotstatements.h"
 
+namespace {
+
+QList<QTime> dayOf(const GenerationInputs &inputs)
+{
+    if (!inputs.refusal().isEmpty())
+        return {};
+    return SlotWalk::times(*inputs.startHour, *inputs.endHour, *inputs.intervalMinutes);
+}
+
+bool ticked(const GenerationInputs &inputs, const QDate &date)
+{
+    return inputs.weekdays[SlotWalk::weekdayNumber(date) - 1];
+}
+
+} // namespace
+
 int SlotWalk::weekdayNumber(const QDate &date)
 {
     return date.dayOfWeek() % 7 + 1; // Qt counts Monday 1 ... Sunday 7
@@ -24,20 +40,66 @@ QList<QTime> SlotWalk::times(int startHour, int endHour, int intervalMinutes)
 QList<Slot> SlotWalk::candidates(const GenerationInputs &inputs)
 {
     QList<Slot> result;
-    if (!inputs.refusal().isEmpty())
-        return result;
-    const QList<QTime> day = times(*inputs.startHour, *inputs.endHour, *inputs.intervalMinutes);
-    for (QDate d = inputs.first; d <= inputs.last; d = d.addDays(1)) {
-        if (!inputs.weekdays[weekdayNumber(d) - 1])
-            continue;
-        for (const QTime &t : day)
-            result.append({d, t});
-    }
+    Cursor cursor(inputs);
+    for (QList<Slot> part = cursor.next(4096); !part.isEmpty(); part = cursor.next(4096))
+        result.append(part);
     return result;
+}
+
+qint64 SlotWalk::count(const GenerationInputs &inputs)
+{
+    const qint64 perDay = dayOf(inputs).size();
+    if (perDay == 0)
+        return 0;
+    qint64 days = 0;
+    for (QDate d = inputs.first; d <= inputs.last; d = d.addDays(1))
+        days += ticked(inputs, d);
+    return days * perDay;
+}
+
+std::optional<QDate> SlotWalk::lastCompleteDay(const GenerationInputs &inputs, qint64 done)
+{
+    const qint64 perDay = dayOf(inputs).size();
+    if (perDay == 0)
+        return std::nullopt;
+    qint64 wholeDays = done / perDay;
+    std::optional<QDate> last;
+    for (QDate d = inputs.first; d <= inputs.last && wholeDays > 0; d = d.addDays(1)) {
+        if (ticked(inputs, d)) {
+            last = d;
+            --wholeDays;
+        }
+    }
+    return last;
 }
 
 QString SlotWalk::line(const Slot &slot)
 {
     return slot.date.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ") +
            SlotStatements::timeText(slot.time);
+}
+
+SlotWalk::Cursor::Cursor(const GenerationInputs &inputs)
+    : m_inputs(inputs), m_day(dayOf(inputs)), m_date(inputs.first)
+{
+    if (m_day.isEmpty())
+        m_date = m_inputs.last.addDays(1);
+}
+
+QList<Slot> SlotWalk::Cursor::next(int count)
+{
+    QList<Slot> result;
+    result.reserve(count);
+    while (result.size() < count && m_date <= m_inputs.last) {
+        if (!ticked(m_inputs, m_date)) {
+            m_date = m_date.addDays(1);
+            continue;
+        }
+        result.append({m_date, m_day.at(m_time)});
+        if (++m_time == m_day.size()) {
+            m_time = 0;
+            m_date = m_date.addDays(1);
+        }
+    }
+    return result;
 }

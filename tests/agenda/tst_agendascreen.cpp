@@ -497,7 +497,10 @@ private slots:
         choose("cb_alm_fim", "11:00");
         dialogs->clear();
         find<QPushButton>("bt_gera_agenda")->click();
-        QCOMPARE(dialogs->texts(), QStringList{"horario recusado."});
+        QCOMPARE(dialogs->texts(),
+                 QStringList{"horario recusado.\nA geracao da agenda parou antes do fim. Nenhum "
+                             "dia ficou completo. Gere a mesma agenda de novo para completar o "
+                             "restante."});
         QCOMPARE(dialogs->shown.first().kind, ScriptedDialogs::Shown::Error);
         QCOMPARE(lines(find<QListWidget>("ListBox1")),
                  (QStringList{"04/03/2024 - 08:00:00", "04/03/2024 - 08:30:00",

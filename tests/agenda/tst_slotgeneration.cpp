@@ -1,5 +1,5 @@
 #include "databaseerror.h"
-#include "slotbatchwriter.h"
+#include "query.h"
 #include "slotgenerator.h"
 #include "slotstatements.h"
 #include "slotwalk.h"
@@ -24,14 +24,6 @@ GenerationInputs weekOfMarch(int startHour, int endHour, int interval)
     in.endHour = endHour;
     in.intervalMinutes = interval;
     return in;
-}
-
-QStringList insertsOf(const QList<Slot> &candidates)
-{
-    QStringList statements;
-    for (const Slot &s : candidates)
-        statements.append(SlotStatements::insertSlot(s.date, s.time, professional));
-    return statements;
 }
 
 int slotCount(const QString &condition = QStringLiteral("1"))
@@ -61,15 +53,20 @@ private slots:
                  SlotStatements::insertSlot(QDate(2024, 3, 4), QTime(8, 30), professional));
     }
 
-    void generatingTwiceWritesNoSecondRow()
+    void generatingTwiceWritesNoSecondRowAndLeavesExistingSlotsAlone()
     {
-        const QStringList statements = insertsOf(SlotWalk::candidates(weekOfMarch(8, 12, 30)));
-        SlotBatchWriter writer(dm->my_tolvana, 7);
-        writer.run(statements);
-        QCOMPARE(writer.completed(), 45);
-        writer.run(statements);
+        TestDatabase::run("insert into agenda (id_agenda,data_agenda,hora_agenda,id_profissional,"
+                          "nome_pac_agenda) values (900,'2024-03-05','09:00:00',7,'MARIA')");
+        SlotGeneration generation(dm->my_tolvana, weekOfMarch(8, 12, 30), 7);
+        QList<Slot> done;
+        generation.run([&](const QList<Slot> &batch) { done.append(batch); });
+        QCOMPARE(generation.written(), 45);
+        QCOMPARE(done.size(), 45);
+        QCOMPARE(SlotWalk::line(done.last()), "08/03/2024 - 12:00:00");
+        generation.run({});
         QCOMPARE(slotCount(), 45);
         QCOMPARE(slotCount("hora_agenda='12:00:00'"), 5);
+        QCOMPARE(slotCount("id_agenda=900 and nome_pac_agenda='MARIA'"), 1);
     }
 
     void lunchRemovesFreeSlotsInsideTheInterval_data()
@@ -92,7 +89,7 @@ private slots:
         GenerationInputs in = weekOfMarch(11, 13, 30);
         in.first = QDate(2024, 3, 4);
         in.last = QDate(2024, 3, 4);
-        SlotBatchWriter(dm->my_tolvana).run(insertsOf(SlotWalk::candidates(in)));
+        SlotGeneration(dm->my_tolvana, in).run({});
         // a slot of an unticked day in the range and one of another professional
         TestDatabase::run("insert into agenda (data_agenda,hora_agenda,id_profissional) values "
                           "('2024-03-05','12:00:00',7),('2024-03-04','12:00:00',8);\n"
@@ -109,82 +106,107 @@ private slots:
         QCOMPARE(slotCount("id_profissional=8"), 1);
     }
 
-    void aFailingStatementStopsTheBatchAndKeepsTheOnesBefore_data()
+    void aFailingSlotStopsTheGenerationAndKeepsTheOnesBefore_data()
     {
         QTest::addColumn<int>("batchSize");
         QTest::newRow("failing inside the first batch") << 10;
         QTest::newRow("failing inside a later batch") << 2;
         QTest::newRow("failing first of its batch") << 3;
     }
-    void aFailingStatementStopsTheBatchAndKeepsTheOnesBefore()
+    void aFailingSlotStopsTheGenerationAndKeepsTheOnesBefore()
     {
         QFETCH(int, batchSize);
-        QStringList statements = insertsOf(SlotWalk::candidates(weekOfMarch(8, 9, 60)));
-        statements.resize(5);
-        statements[3] = QStringLiteral("insert into agenda (no_such_column) values (1)");
-        SlotBatchWriter writer(dm->my_tolvana, batchSize);
-        QList<int> progress;
+        TestDatabase::run("create trigger recusa before insert on agenda for each row "
+                          "if new.hora_agenda = '11:00:00' then signal sqlstate '45000' set "
+                          "message_text = 'horario recusado'; end if");
+        GenerationInputs in = weekOfMarch(8, 12, 60);
+        in.last = in.first;
+        SlotGeneration generation(dm->my_tolvana, in, batchSize);
+        QStringList listed;
         try {
-            writer.run(statements, [&](int done) { progress.append(done); });
-            QFAIL("the failing statement was not reported");
+            generation.run([&](const QList<Slot> &batch) {
+                for (const Slot &s : batch)
+                    listed.append(SlotWalk::line(s));
+            });
+            QFAIL("the failing slot was not reported");
         } catch (const DatabaseError &error) {
-            QVERIFY2(error.message().contains("no_such_column"), qPrintable(error.message()));
+            QCOMPARE(error.message(), "horario recusado");
         }
-        QCOMPARE(writer.completed(), 3);
+        TestDatabase::run("drop trigger recusa");
+        QCOMPARE(generation.written(), 3);
+        QCOMPARE(listed.size(), 4);
+        QCOMPARE(listed.last(), "04/03/2024 - 11:00:00"); // the failing one is listed
         QCOMPARE(slotCount(), 3); // committed, and the one after the failure never ran
-        QVERIFY(progress.isEmpty() || progress.last() <= 3);
-        // the connection goes on working, outside any transaction
-        QCOMPARE(dm->my_tolvana.select("select @@in_transaction")->rowCount(), std::size_t(1));
-        QCOMPARE(TestDatabase::scalar("select count(*) from agenda"), QStringLiteral("3"));
+        QCOMPARE(TestDatabase::scalar("select max(hora_agenda) from agenda"), "10:00:00");
+        QCOMPARE(TestDatabase::scalar("select @@in_transaction"), "0");
     }
 
-    void aBatchRolledBackByTheServerIsSentAgain()
+    void aBatchThatMeetsAnotherWorkstationsLockIsSentAgain()
     {
-        // Two rows to fight over; the other workstation changes more rows, so the server
-        // picks the generation as the deadlock victim and rolls its whole batch back.
-        TestDatabase::run("insert into agenda (id_agenda,data_agenda,hora_agenda,id_profissional) "
-                          "values (1,'2024-03-04','08:00:00',9),(2,'2024-03-04','09:00:00',9)");
+        // The other workstation holds the 10:00 slot past our lock wait, then gives it up.
         auto other = TestDatabase::connect();
         other->execute("start transaction");
-        for (int i = 0; i < 50; ++i)
-            other->execute("insert into agenda (data_agenda,id_profissional) values "
-                           "('2000-01-01',99)");
-        other->execute("select * from agenda where id_agenda=2 for update");
-
+        other->execute("insert into agenda (data_agenda,hora_agenda,id_profissional) values "
+                       "('2024-03-04','10:00:00',7)");
+        dm->my_tolvana.execute("set session innodb_lock_wait_timeout = 1");
         std::thread workstation([&] {
-            // waits until the generation holds the first row
-            auto watcher = TestDatabase::connect();
-            for (;;) {
-                watcher->execute("start transaction");
-                const auto free = watcher->select(
-                    "select id_agenda from agenda where id_agenda=1 for update skip locked");
-                watcher->execute("rollback");
-                if (free->rowCount() == 0)
-                    break;
-                QThread::msleep(5);
-            }
-            other->execute("update agenda set nome_proced_agenda='OUTRO' where id_agenda=1");
+            QThread::msleep(3000);
             other->execute("rollback");
         });
-
-        const QStringList statements{
-            "update agenda set nome_proced_agenda='PRIMEIRO' where id_agenda=1",
-            "update agenda set nome_proced_agenda='SEGUNDO' where id_agenda=2",
-            SlotStatements::insertSlot(QDate(2024, 3, 4), QTime(10, 0), professional)};
-        SlotBatchWriter writer(dm->my_tolvana);
+        GenerationInputs in = weekOfMarch(8, 12, 60);
+        in.last = in.first;
+        SlotGeneration generation(dm->my_tolvana, in);
         QString message;
         try {
-            writer.run(statements);
+            generation.run({});
         } catch (const DatabaseError &error) {
             message = error.message();
         }
         workstation.join();
-        QVERIFY2(message.contains("Deadlock"), qPrintable(message));
-        QCOMPARE(writer.completed(), 1);
-        QCOMPARE(TestDatabase::scalar("select nome_proced_agenda from agenda where id_agenda=1"),
-                 QStringLiteral("PRIMEIRO"));
-        QCOMPARE(slotCount("id_agenda=2 and nome_proced_agenda is null"), 1);
-        QCOMPARE(slotCount("id_profissional=7"), 0);
+        dm->my_tolvana.execute("set session innodb_lock_wait_timeout = default");
+        QCOMPARE(message, QString());
+        QCOMPARE(generation.written(), 5);
+        QCOMPARE(slotCount("id_profissional=7"), 5);
+    }
+
+    void overlappingGenerationsOnTwoConnectionsBothComplete()
+    {
+        // Two workstations at once over ranges that share two weeks, lunch removal included,
+        // a few times over to meet the server's locks in several orders.
+        GenerationInputs first = weekOfMarch(8, 18, 5);
+        first.last = QDate(2024, 3, 22);
+        first.lunchStart = QTime(12, 0);
+        first.lunchEnd = QTime(13, 0);
+        GenerationInputs second = first;
+        second.first = QDate(2024, 3, 11);
+        second.last = QDate(2024, 3, 29);
+        for (int round = 0; round < 3; ++round) {
+            TestDatabase::run("truncate table agenda");
+            QString errors[2];
+            const auto workstation = [](const GenerationInputs &in, QString &error) {
+                try {
+                    auto connection = TestDatabase::connect();
+                    Query sq_gera_age(QStringLiteral("sq_gera_age"), *connection, {});
+                    SlotGeneration(*connection, in, 50).run({});
+                    gera_almoco(sq_gera_age, in.first, in.last, *in.lunchStart, *in.lunchEnd,
+                                professional);
+                } catch (const std::exception &failure) {
+                    error = QString::fromUtf8(failure.what());
+                }
+            };
+            std::thread one(workstation, first, std::ref(errors[0]));
+            std::thread two(workstation, second, std::ref(errors[1]));
+            one.join();
+            two.join();
+            QCOMPARE(errors[0], QString());
+            QCOMPARE(errors[1], QString());
+            // 4 to 29 March, 26 days of 121 slots, 12 of them at lunch
+            QCOMPARE(slotCount(), 26 * (121 - 12));
+            QCOMPARE(TestDatabase::scalar("select count(*) from (select 1 from agenda group by "
+                                          "id_profissional,data_agenda,hora_agenda having "
+                                          "count(*) > 1) as twice"),
+                     "0");
+        }
     }
 };
 

@@ -18,6 +18,12 @@ private slots:
                "(select '2024-03-04','08:30:00','7') as tmp WHERE NOT EXISTS (select "
                "data_agenda,hora_agenda,id_profissional From agenda  WHERE "
                "data_agenda='2024-03-04' and hora_agenda='08:30:00' and id_profissional='7')";
+        QTest::newRow("slots of a batch, existing ones left alone")
+            << SlotStatements::insertSlots(
+                   {{QDate(2024, 3, 4), QTime(8, 30)}, {QDate(2024, 3, 5), QTime(13, 0)}}, 7)
+            << "INSERT INTO agenda (data_agenda,hora_agenda,id_profissional) VALUES "
+               "('2024-03-04','08:30:00','7'),('2024-03-05','13:00:00','7') ON DUPLICATE KEY "
+               "UPDATE id_agenda = id_agenda";
         QTest::newRow("lunch removal keeps booked slots")
             << SlotStatements::removeLunch(QDate(2024, 3, 4), QDate(2024, 3, 29), QTime(12, 0),
                                            QTime(13, 30), 12)

@@ -89,6 +89,56 @@ private slots:
                                      "10/03/2024 - 09:00:00"}));
     }
 
+    void theCursorGivesTheCandidatesInPartsAndCountsThem_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::newRow("one at a time") << 1;
+        QTest::newRow("parts across days") << 4;
+        QTest::newRow("all at once") << 1000;
+    }
+    void theCursorGivesTheCandidatesInPartsAndCountsThem()
+    {
+        QFETCH(int, part);
+        GenerationInputs in = complete();
+        in.first = QDate(2024, 3, 1);
+        in.last = QDate(2024, 3, 12);
+        in.weekdays.fill(false);
+        in.weekdays[1] = in.weekdays[6] = true; // Monday, Saturday
+        SlotWalk::Cursor cursor(in);
+        QStringList walked;
+        for (QList<Slot> slice = cursor.next(part); !slice.isEmpty(); slice = cursor.next(part)) {
+            QVERIFY(slice.size() <= part);
+            for (const Slot &s : slice)
+                walked.append(SlotWalk::line(s));
+        }
+        QCOMPARE(walked.size(), 12); // 2, 4, 9 and 11 March, three slots each
+        QCOMPARE(walked.first(), "02/03/2024 - 08:00:00");
+        QCOMPARE(walked.last(), "11/03/2024 - 09:00:00");
+        QCOMPARE(SlotWalk::count(in), 12);
+    }
+
+    void aDayIsCompleteWhenAllItsSlotsAreDone_data()
+    {
+        QTest::addColumn<int>("done");
+        QTest::addColumn<QDate>("lastComplete");
+        QTest::newRow("none done") << 0 << QDate();
+        QTest::newRow("part of the first day") << 2 << QDate();
+        QTest::newRow("the first day") << 3 << QDate(2024, 3, 2);
+        QTest::newRow("skips the days not ticked") << 8 << QDate(2024, 3, 4);
+        QTest::newRow("all") << 12 << QDate(2024, 3, 11);
+    }
+    void aDayIsCompleteWhenAllItsSlotsAreDone()
+    {
+        QFETCH(int, done);
+        QFETCH(QDate, lastComplete);
+        GenerationInputs in = complete();
+        in.first = QDate(2024, 3, 1);
+        in.last = QDate(2024, 3, 12);
+        in.weekdays.fill(false);
+        in.weekdays[1] = in.weekdays[6] = true;
+        QCOMPARE(SlotWalk::lastCompleteDay(in, done).value_or(QDate()), lastComplete);
+    }
+
     void firstEqualToLastIsThatOneDay() { QCOMPARE(SlotWalk::candidates(complete()).size(), 3); }
 
     void checksRefuseInTheirOrder_data()
