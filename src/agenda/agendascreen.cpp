@@ -6,6 +6,7 @@
 #include "dayslotcolour.h"
 #include "dbgrid.h"
 #include "dblookupcombobox.h"
+#include "dropdownrows.h"
 #include "dialogs.h"
 #include "generationprogress.h"
 #include "handler.h"
@@ -46,10 +47,7 @@ QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items,
     box->setEditable(false);
     box->addItems(items);
     box->setCurrentIndex(-1);
-    box->setMaxVisibleItems(rows);
-    // Styles such as Fusion open a non-editable box as a menu of every item, ignoring
-    // the rows to show; as a list it shows that many rows and scrolls the rest.
-    box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    limitDropDownRows(box, rows);
     return box;
 }
 
@@ -227,6 +225,7 @@ void AgendaScreen::buildControls()
 
     pop_del_agenda = new QMenu(this);
     pop_del_agenda->setObjectName(QStringLiteral("pop_del_agenda"));
+    pop_del_agenda->setAccessibleName(QStringLiteral("Horario do dia"));
     Deletarhorario1 = pop_del_agenda->addAction(QStringLiteral("Deletar horario"));
     Deletarhorario1->setObjectName(QStringLiteral("Deletarhorario1"));
 }

@@ -43,7 +43,7 @@ LoginScreen::LoginScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     dbl_prof_log->setListSource(dm.ds_log);
     dbl_prof_log->setKeyField(QStringLiteral("id_prof"));
     dbl_prof_log->setListField(QStringLiteral("nome_prof"));
-    dbl_prof_log->setMaxVisibleItems(10);
+    dbl_prof_log->setDropDownRows(10);
     Accessibility::setCaption(dbl_prof_log, userCaption);
 
     auto *passwordCaption = new QLabel(QStringLiteral("Senha   :"), this);

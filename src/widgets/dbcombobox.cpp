@@ -1,5 +1,6 @@
 #include "dbcombobox.h"
 
+#include "dropdownrows.h"
 #include "field.h"
 #include "handler.h"
 
@@ -14,6 +15,7 @@ DbComboBox::DbComboBox(QWidget *parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     // Typed text must not be completed into an item behind the user's back.
     setCompleter(nullptr);
+    limitDropDownRows(this, 10);
     connect(&m_link, &FieldLink::changed, this, &DbComboBox::showField);
     connect(&m_link, &FieldLink::updateRecord, this, &DbComboBox::updateRecord);
     connect(lineEdit(), &QLineEdit::textEdited, this, &DbComboBox::typed);

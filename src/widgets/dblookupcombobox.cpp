@@ -1,6 +1,7 @@
 #include "dblookupcombobox.h"
 
 #include "clientdataset.h"
+#include "dropdownrows.h"
 #include "field.h"
 #include "handler.h"
 
@@ -22,10 +23,16 @@ DbLookupComboBox::DbLookupComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setDropDownRows(10);
     connect(&m_link, &FieldLink::changed, this, &DbLookupComboBox::showKey);
     connect(&m_list, &DataLink::reset, this, &DbLookupComboBox::rebuild);
     connect(&m_list, &DataLink::rowChanged, this, &DbLookupComboBox::updateRow);
     connect(this, &QComboBox::activated, this, &DbLookupComboBox::choose);
+}
+
+void DbLookupComboBox::setDropDownRows(int rows)
+{
+    limitDropDownRows(this, rows);
 }
 
 void DbLookupComboBox::setDataSource(DataSource *source)

@@ -35,7 +35,8 @@ public:
     void setListField(const QString &name);
     QString listField() const { return m_listField; }
 
-    void setDropDownRows(int rows) { setMaxVisibleItems(rows); }
+    // The list opens with at most this many rows (10 to start with) and scrolls the rest.
+    void setDropDownRows(int rows);
     int dropDownRows() const { return maxVisibleItems(); }
 
     // The key the box stands for: the bound field's key, or the one chosen or set.

@@ -1,7 +1,10 @@
 #include "clinicdata.h"
+#include "dbcombobox.h"
 #include "dblookupcombobox.h"
 #include "scripteddialogs.h"
 
+#include <QAbstractItemView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +23,24 @@ QStringList items(const QComboBox *box)
     for (int i = 0; i < box->count(); ++i)
         all << box->itemText(i);
     return all;
+}
+
+// Rows wholly in view when the box's list is open at its top.
+int rowsInView(QComboBox *box)
+{
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible(); }))
+        return -1;
+    view->scrollToTop();
+    const int height = view->viewport()->height();
+    int whole = 0;
+    for (int row = 0; row < box->count(); ++row) {
+        const QRect cell = view->visualRect(box->model()->index(row, 0));
+        if (cell.top() >= 0 && cell.bottom() < height)
+            ++whole;
+    }
+    return whole;
 }
 
 } // namespace
@@ -41,6 +62,36 @@ private slots:
     {
         box.reset();
         dm.reset();
+    }
+
+    // Styles such as Fusion open a non-editable box as a menu of every item.
+    void dropDownsOpenWithAtMostTenRows_data()
+    {
+        QTest::addColumn<bool>("lookup");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("lookup list, 25 items") << true << 25 << 10 << true;
+        QTest::newRow("lookup list, 4 items") << true << 4 << 4 << false;
+        QTest::newRow("field drop-down, 25 items") << false << 25 << 10 << true;
+    }
+    void dropDownsOpenWithAtMostTenRows()
+    {
+        QFETCH(bool, lookup);
+        QFETCH(int, items);
+        QFETCH(int, rows);
+        QFETCH(bool, scrolls);
+        std::unique_ptr<QComboBox> dropDown;
+        if (lookup)
+            dropDown = std::make_unique<DbLookupComboBox>();
+        else
+            dropDown = std::make_unique<DbComboBox>();
+        for (int i = 0; i < items; ++i)
+            dropDown->addItem(QStringLiteral("Profissional %1").arg(i));
+        dropDown->show();
+        QCOMPARE(rowsInView(dropDown.get()), rows);
+        QCOMPARE(dropDown->view()->verticalScrollBar()->isVisible(), scrolls);
+        dropDown->hidePopup();
     }
 
     void boundLookupFieldShowsTheRowsInsurerAndWritesItsKey()
