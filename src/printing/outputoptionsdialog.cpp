@@ -1,5 +1,7 @@
 #include "outputoptionsdialog.h"
 
+#include "accessibility.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -7,6 +9,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -61,16 +64,20 @@ OutputOptionsDialog::OutputOptionsDialog(const QString &title, OutputOptions::Se
     toPreview->setEnabled(allowed & OutputOptions::AllowDestPreview);
     toFile->setEnabled(allowed & OutputOptions::AllowDestFile);
 
+    auto *printerCaption = named(new QLabel(QStringLiteral("Impressora")), "lb_impressora");
+    auto *copiesCaption = named(new QLabel(QStringLiteral("Copias")), "lb_copias");
+    Accessibility::setCaption(printerBox, printerCaption);
+    Accessibility::setCaption(copies, copiesCaption);
     auto *printerRow = new QHBoxLayout;
     printerRow->addWidget(printerBox, 1);
     printerRow->addWidget(setup);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Impressora"), printerRow);
-    form->addRow(QStringLiteral("Copias"), copies);
+    form->addRow(printerCaption, printerRow);
+    form->addRow(copiesCaption, copies);
     form->addRow(QString(), collate);
     form->addRow(QString(), duplex);
 
-    auto *destination = new QGroupBox(QStringLiteral("Destino"));
+    auto *destination = named(new QGroupBox(QStringLiteral("Destino")), "gb_destino");
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(toFile);
     fileRow->addWidget(fileName, 1);
@@ -80,7 +87,8 @@ OutputOptionsDialog::OutputOptionsDialog(const QString &title, OutputOptions::Se
     destinationLayout->addWidget(toPreview);
     destinationLayout->addLayout(fileRow);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto *buttons =
+        named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel), "bb_opcoes");
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("bt_ok"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("bt_cancelar"));
@@ -89,6 +97,14 @@ OutputOptionsDialog::OutputOptionsDialog(const QString &title, OutputOptions::Se
     layout->addLayout(form);
     layout->addWidget(destination);
     layout->addWidget(buttons);
+
+    // Screen readers and acceptance checks find every part by its caption and its name.
+    for (QAbstractButton *button : findChildren<QAbstractButton *>())
+        button->setAccessibleName(button->text());
+    browse->setAccessibleName(QStringLiteral("Escolher arquivo"));
+    fileName->setAccessibleName(QStringLiteral("Arquivo"));
+    setAccessibleName(title);
+    Accessibility::exposeObjectNames(this);
 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "outputoptionsdialog.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,16 +19,29 @@ QWidget *part(const QDialog &dialog, const char *name)
     return dialog.findChild<QWidget *>(QLatin1String(name));
 }
 
+bool reaches(QAccessibleInterface *from, QObject *target)
+{
+    if (from->object() == target)
+        return true;
+    for (int i = 0; i < from->childCount(); ++i)
+        if (QAccessibleInterface *child = from->child(i); child && reaches(child, target))
+            return true;
+    return false;
+}
+
 } // namespace
 
 class TestOutputOptionsDialog : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { qputenv("TOLVANA_A11Y_IDS", "1"); }
     void partsFollowAllowedSetups_data();
     void partsFollowAllowedSetups();
     void okReturnsTheChoices();
     void cancelRejects();
+    void partsAreNamedForScreenReaders_data();
+    void partsAreNamedForScreenReaders();
 };
 
 void TestOutputOptionsDialog::partsFollowAllowedSetups_data()
@@ -101,6 +115,57 @@ void TestOutputOptionsDialog::cancelRejects()
     dialog.open();
     QTest::mouseClick(part(dialog, "bt_cancelar"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestOutputOptionsDialog::partsAreNamedForScreenReaders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("dialog") << "opcoes_saida"
+                            << "Prontuario";
+    QTest::newRow("printer") << "cb_impressora"
+                             << "Impressora";
+    QTest::newRow("printer setup") << "bt_config_imp"
+                                   << "Configurar impressora";
+    QTest::newRow("copies") << "sb_copias"
+                            << "Copias";
+    QTest::newRow("collate") << "chb_agrupar"
+                             << "Agrupar copias";
+    QTest::newRow("duplex") << "chb_frente_verso"
+                            << "Frente e verso";
+    QTest::newRow("destination") << "gb_destino"
+                                 << "Destino";
+    QTest::newRow("to printer") << "rb_impressora"
+                                << "Impressora";
+    QTest::newRow("to preview") << "rb_visualizar"
+                                << "Visualizar";
+    QTest::newRow("to file") << "rb_arquivo"
+                             << "Arquivo";
+    QTest::newRow("file name") << "ed_arquivo"
+                               << "Arquivo";
+    QTest::newRow("browse") << "bt_arquivo"
+                            << "Escolher arquivo";
+    QTest::newRow("ok") << "bt_ok"
+                        << "OK";
+    QTest::newRow("cancel") << "bt_cancelar"
+                            << "Cancelar";
+}
+
+void TestOutputOptionsDialog::partsAreNamedForScreenReaders()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QPrinter printer;
+    OutputOptionsDialog dialog("Prontuario", OutputOptions::AllowAll, {"tolvana-a4"},
+                               OutputOptions(), printer);
+    QWidget *widget = name == dialog.objectName() ? &dialog : part(dialog, qPrintable(name));
+    QVERIFY2(widget, qPrintable(name));
+    QAccessibleInterface *control = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(control);
+    QCOMPARE(control->text(QAccessible::Name).remove(QLatin1Char('&')), caption);
+    QCOMPARE(control->text(QAccessible::Description), name);
+    // A screen reader walks down from the dialog to every part.
+    QVERIFY(reaches(QAccessible::queryAccessibleInterface(&dialog), widget));
 }
 
 QTEST_MAIN(TestOutputOptionsDialog)

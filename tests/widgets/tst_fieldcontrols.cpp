@@ -8,6 +8,7 @@
 #include "radiogroup.h"
 #include "scripteddialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -41,6 +42,30 @@ private slots:
         QCOMPARE(label.text(), QStringLiteral("04/03/1950"));
         dm->cds_pac->next();
         QVERIFY2(label.text().isEmpty(), "a null date shows nothing");
+    }
+
+    void fieldLabelOffersItsValueToScreenReaders()
+    {
+        QWidget screen;
+        auto *caption = new QLabel(QStringLiteral("Nascimento:"), &screen);
+        auto *label = new DbText(&screen);
+        label->setObjectName(QStringLiteral("dbt_nascimento"));
+        label->setDataField(QStringLiteral("nascimento"));
+        label->setDataSource(dm->ds_pac);
+        Accessibility::setCaption(label, caption);
+        Accessibility::exposeObjectNames(&screen);
+        ClinicData::openPatients(*dm);
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(reader);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Nascimento:"));
+        QCOMPARE(reader->text(QAccessible::Value), QStringLiteral("04/03/1950"));
+        QCOMPARE(reader->text(QAccessible::Description), QStringLiteral("dbt_nascimento"));
+        QAccessibleTextInterface *text = reader->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("04/03/1950"));
+        dm->cds_pac->next();
+        QCOMPARE(reader->text(QAccessible::Value), QString());
+        QCOMPARE(text->characterCount(), 0);
     }
 
     void dropDownStoresAFixedItemOrTypedText_data()
