@@ -373,7 +373,7 @@ QVariant ClientDataSet::lookupValue(int row, const FieldDef &f) const
         if (sameValue(other->rowValue(r, otherKey), key)) {
             QVariant result = other->rowValue(r, otherResult);
             if (f.kind == FieldKind::Text && f.size > 0 && !result.isNull())
-                result = result.toString().left(f.size);
+                result = FieldText::cut(result.toString(), f.size);
             return result;
         }
     }
@@ -474,7 +474,7 @@ void ClientDataSet::setValue(const QString &name, const QVariant &value)
     QVariant stored = value;
     if (def.kind == FieldKind::Text && !value.isNull()) {
         const QString text = value.toString();
-        stored = def.size > 0 ? text.left(def.size) : text;
+        stored = FieldText::cut(text, def.size);
     }
     if (sameValue(m_buffer[f], stored) && m_buffer[f].metaType() == stored.metaType())
         return;

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 
 namespace {
@@ -29,10 +30,23 @@ QTime parseTime(const QString &text)
     return {};
 }
 
+// "'31/02/2020' nao e uma data valida"
 [[noreturn]] void invalid(const QString &text, const char *what)
 {
     throw DatabaseError(QStringLiteral("EConvertError"), QString(),
-                        QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)));
+                        QStringLiteral("'%1' nao e %2").arg(text, QLatin1String(what)));
+}
+
+// The digits of a code typed in groups ("30110-012", "30.110 012"); the text as it was
+// when anything but digits and single separators between them is in it.
+QString digitsOfCode(const QString &text)
+{
+    static const QRegularExpression grouped(QStringLiteral("^[0-9]+([-. ][0-9]+)*$"));
+    if (!grouped.match(text).hasMatch())
+        return text;
+    QString digits = text;
+    digits.remove(QRegularExpression(QStringLiteral("[-. ]")));
+    return digits;
 }
 
 } // namespace
@@ -103,17 +117,19 @@ QVariant FieldText::parse(const QString &text, const FieldDef &field)
     case FieldKind::Text:
         if (text.isEmpty())
             return {};
-        return field.size > 0 ? text.left(field.size) : text;
+        return cut(text, field.size);
     case FieldKind::Integer: {
-        const int v = text.trimmed().toInt(&ok);
+        const QString t = text.trimmed();
+        const int v = (field.digitCode ? digitsOfCode(t) : t).toInt(&ok);
         if (!ok)
-            invalid(text, "integer value");
+            invalid(text, "um numero inteiro valido");
         return v;
     }
     case FieldKind::BigInt: {
-        const qlonglong v = text.trimmed().toLongLong(&ok);
+        const QString t = text.trimmed();
+        const qlonglong v = (field.digitCode ? digitsOfCode(t) : t).toLongLong(&ok);
         if (!ok)
-            invalid(text, "integer value");
+            invalid(text, "um numero inteiro valido");
         return v;
     }
     case FieldKind::Double: {
@@ -121,19 +137,19 @@ QVariant FieldText::parse(const QString &text, const FieldDef &field)
         if (!ok)
             v = text.trimmed().toDouble(&ok);
         if (!ok)
-            invalid(text, "floating point value");
+            invalid(text, "um numero valido");
         return v;
     }
     case FieldKind::Date: {
         const QDate date = parseDate(text.trimmed());
         if (!date.isValid())
-            invalid(text, "date");
+            invalid(text, "uma data valida");
         return date;
     }
     case FieldKind::Time: {
         const QTime time = parseTime(text.trimmed());
         if (!time.isValid())
-            invalid(text, "time");
+            invalid(text, "uma hora valida");
         return time;
     }
     case FieldKind::DateTime: {
@@ -142,11 +158,24 @@ QVariant FieldText::parse(const QString &text, const FieldDef &field)
         const QDate date = parseDate(blank < 0 ? t : t.left(blank));
         const QTime time = blank < 0 ? QTime(0, 0) : parseTime(t.mid(blank + 1));
         if (!date.isValid() || !time.isValid())
-            invalid(text, "date and time");
+            invalid(text, "uma data e hora valida");
         return QDateTime(date, time);
     }
     case FieldKind::Blob:
         return text.toUtf8();
     }
     return {};
+}
+
+QString FieldText::cut(const QString &text, int characters)
+{
+    if (characters <= 0 || text.size() <= characters)
+        return text;
+    qsizetype end = 0;
+    for (int counted = 0; end < text.size() && counted < characters; ++counted)
+        end +=
+            text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate()
+                ? 2
+                : 1;
+    return text.left(end);
 }

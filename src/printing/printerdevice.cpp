@@ -30,7 +30,14 @@ void PrinterDevice::setDeviceIndex(int position)
 
 void PrinterDevice::selectByName(const QString &name)
 {
-    setDeviceIndex(printerIndex(printers(), name));
+    QStringList names;
+    QStringList descriptions;
+    const QList<QPrinterInfo> system = QPrinterInfo::availablePrinters();
+    for (const QPrinterInfo &printer : system) {
+        names.append(printer.printerName());
+        descriptions.append(printer.description());
+    }
+    setDeviceIndex(printerIndex(names, name, descriptions));
 }
 
 QString PrinterDevice::currentPrinter() const

@@ -16,7 +16,8 @@ public:
 
     void setDeviceIndex(int index);
     int deviceIndex() const { return index; }
-    // Selects the position of a name as the print commands do (see printerIndex).
+    // Selects the position of a name as the print commands do: a queue's name or
+    // description (see printerIndex).
     void selectByName(const QString &name);
 
     // The printer the current position stands for; empty when the system lists none.

@@ -35,7 +35,7 @@ void DbComboBox::setDataField(const QString &name)
 
 void DbComboBox::showField()
 {
-    lineEdit()->setMaxLength(m_link.maxLength());
+    FieldLink::capLength(lineEdit(), m_link.maxLength());
     const QString text = m_link.displayText();
     const QSignalBlocker blocker(this);
     setCurrentIndex(findText(text, Qt::MatchExactly));

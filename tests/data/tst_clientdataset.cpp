@@ -361,9 +361,9 @@ private slots:
         searchAll();
         dm->cds_pac->edit();
         expectError([&] { dm->cds_pac->setText("nascimento", QStringLiteral("31/02/2020")); },
-                    QStringLiteral("'31/02/2020' is not a valid date"));
+                    QStringLiteral("'31/02/2020' nao e uma data valida"));
         expectError([&] { dm->cds_pac->setText("numero_pac", QStringLiteral("12a")); },
-                    QStringLiteral("'12a' is not a valid integer value"));
+                    QStringLiteral("'12a' nao e um numero inteiro valido"));
         QVERIFY(dm->cds_pac->isEditing());
     }
 };

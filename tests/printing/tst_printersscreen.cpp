@@ -35,6 +35,8 @@ private slots:
     void noLineSelectedChangesNothing();
     void focusEnteringTheScreenListsAgain();
     void listIsTheSystemsInItsOrder();
+    void roleFindsItsQueueByDescription_data();
+    void roleFindsItsQueueByDescription();
 
 private:
     template <typename T> T *control(const char *name) const
@@ -291,6 +293,41 @@ void TestPrintersScreen::listIsTheSystemsInItsOrder()
     QStringList sorted = lines();
     sorted.sort();
     QCOMPARE(sorted, someQueues);
+}
+
+void TestPrintersScreen::roleFindsItsQueueByDescription_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("printer");
+    QTest::newRow("model name as the description") << "ZDesigner GC420t"
+                                                   << "tolvana-pulseira";
+    QTest::newRow("underscores for blanks") << "zdesigner_gc420t"
+                                            << "tolvana-pulseira";
+    QTest::newRow("queue name") << "TOLVANA-ETIQUETA"
+                                << "tolvana-etiqueta";
+    QTest::newRow("unknown: the default printer") << "slp440"
+                                                  << "tolvana-a4";
+}
+
+void TestPrintersScreen::roleFindsItsQueueByDescription()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, printer);
+    const QString server = qEnvironmentVariable("CUPS_SERVER");
+    if (server.isEmpty() || !server.startsWith(QLatin1Char('/')))
+        QSKIP("CUPS_SERVER is not set to a private scheduler");
+    // A queue name cannot hold the blank of the wristband printer's model name; its
+    // description can.
+    const auto describe = [](const QString &text) {
+        int exitCode = -1;
+        PdfPages::run("lpadmin", {"-p", "tolvana-pulseira", "-D", text}, &exitCode);
+        return exitCode == 0;
+    };
+    QVERIFY(describe(QStringLiteral("ZDesigner GC420t")));
+    PrinterDevice::shared().selectByName(role);
+    const QString selected = PrinterDevice::shared().currentPrinter();
+    QVERIFY(describe(QString()));
+    QCOMPARE(selected, printer);
 }
 
 QTEST_MAIN(TestPrintersScreen)
