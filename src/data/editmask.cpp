@@ -1,5 +1,7 @@
 #include "editmask.h"
 
+#include "databaseerror.h"
+
 namespace {
 
 bool isMaskChar(QChar c)
@@ -35,6 +37,37 @@ QChar qtMaskChar(QChar c)
     default:
         return QLatin1Char('x');
     }
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Whether a typed character may stand in a position of the mask character.
+bool accepts(QChar maskChar, QChar c)
+{
+    switch (maskChar.toLatin1()) {
+    case '0':
+    case '9':
+        return isAsciiDigit(c);
+    case '#':
+        return isAsciiDigit(c) || c == QLatin1Char('+') || c == QLatin1Char('-');
+    case 'L':
+    case 'l':
+        return c.isLetter();
+    case 'A':
+    case 'a':
+        return c.isLetterOrNumber();
+    default:
+        return c.isPrint();
+    }
+}
+
+[[noreturn]] void notInTheMask(const QString &shown, const QString &form)
+{
+    throw DatabaseError(QStringLiteral("EDBEditError"), QString(),
+                        QStringLiteral("'%1' nao corresponde ao formato %2").arg(shown, form));
 }
 
 } // namespace
@@ -87,41 +120,66 @@ QString EditMask::toStored(const QString &shown) const
 {
     if (isEmpty())
         return shown;
-    QString typed; // one character per input position, blank where nothing was typed
-    QString out;
-    int input = 0;
+    if (shown.size() > m_slots.size())
+        notInTheMask(shown, emptyShown());
+    // One character per position: the literal, a typed character or a space for a blank.
+    QString chars(m_slots.size(), QLatin1Char(' '));
+    bool typed = false;
     for (int i = 0; i < m_slots.size(); ++i) {
         const Slot &s = m_slots[i];
-        const QChar c = i < shown.size() ? shown[i] : QLatin1Char(' ');
-        if (s.fixed)
-            continue;
-        typed += (c == m_blank || c.isSpace()) ? QLatin1Char(' ') : c;
-        ++input;
-    }
-    if (typed.trimmed().isEmpty())
-        return {};
-    if (m_blankFirst) {
-        // Unfilled positions move to the front, the typed characters to the end.
-        const QString filled = QString(typed).remove(QLatin1Char(' '));
-        typed = QString(typed.size() - filled.size(), QLatin1Char(' ')) + filled;
-    }
-    int next = 0;
-    for (const Slot &s : m_slots) {
+        const QChar c = i < shown.size() ? shown[i] : m_blank;
         if (s.fixed) {
-            if (m_storeLiterals)
-                out += s.ch;
-        } else {
-            out += typed[next++];
+            if (!isBlank(c) && c != s.ch)
+                notInTheMask(shown, emptyShown());
+            chars[i] = s.ch;
+        } else if (!isBlank(c)) {
+            if (!accepts(s.ch, c))
+                notInTheMask(shown, emptyShown());
+            chars[i] = c;
+            typed = true;
         }
     }
-    return m_storeLiterals ? out : out.remove(QLatin1Char(' '));
+    if (!typed)
+        return {};
+    // Blanks move within their own group of positions only: a typed digit never crosses a
+    // literal, so "(3_)" stores "( 3)" and never shifts the rest of the number.
+    for (int start = 0; start < m_slots.size();) {
+        if (m_slots[start].fixed) {
+            ++start;
+            continue;
+        }
+        int end = start;
+        QString filled;
+        for (; end < m_slots.size() && !m_slots[end].fixed; ++end)
+            if (chars[end] != QLatin1Char(' '))
+                filled += chars[end];
+        const QString blanks(end - start - filled.size(), QLatin1Char(' '));
+        chars.replace(start, end - start, m_blankFirst ? blanks + filled : filled + blanks);
+        start = end;
+    }
+    for (int i = 0; i < m_slots.size(); ++i)
+        if (m_slots[i].required && chars[i] == QLatin1Char(' ')) {
+            QString seen = shown.leftJustified(m_slots.size(), m_blank);
+            for (int j = 0; j < m_slots.size(); ++j)
+                if (!m_slots[j].fixed && isBlank(seen[j]))
+                    seen[j] = QLatin1Char('_');
+            throw DatabaseError(QStringLiteral("EDBEditError"), QString(),
+                                QStringLiteral("'%1' esta incompleto: preencha todas as "
+                                               "posicoes ou apague o valor")
+                                    .arg(seen));
+        }
+    if (m_storeLiterals)
+        return chars;
+    QString out;
+    for (int i = 0; i < m_slots.size(); ++i)
+        if (!m_slots[i].fixed)
+            out += chars[i];
+    return out;
 }
 
 QString EditMask::toShown(const QString &stored) const
 {
-    if (isEmpty() || stored.isEmpty())
-        return stored;
-    if (m_storeLiterals)
+    if (isEmpty() || stored.isEmpty() || m_storeLiterals || fitsShownForm(stored))
         return stored;
     QString out;
     int next = 0;
@@ -131,5 +189,28 @@ QString EditMask::toShown(const QString &stored) const
         else
             out += next < stored.size() ? stored[next++] : m_blank;
     }
+    return out;
+}
+
+bool EditMask::isBlank(QChar c) const
+{
+    return c == m_blank || c == QLatin1Char(' ');
+}
+
+bool EditMask::fitsShownForm(const QString &text) const
+{
+    if (text.size() != m_slots.size())
+        return false;
+    for (int i = 0; i < m_slots.size(); ++i)
+        if (m_slots[i].fixed && text[i] != m_slots[i].ch)
+            return false;
+    return true;
+}
+
+QString EditMask::emptyShown() const
+{
+    QString out;
+    for (const Slot &s : m_slots)
+        out += s.fixed ? s.ch : QLatin1Char('_');
     return out;
 }

@@ -19,10 +19,13 @@ public:
 
     // The same mask in QLineEdit's inputMask syntax.
     QString inputMask() const;
-    // What is stored for the text an edit shows (blanks as the blank character or spaces).
-    // Nothing typed gives an empty text.
+    // What is stored for the text an edit shows. Nothing typed gives an empty text. Blanks
+    // are stored as spaces and move to the front (with !) or the back of their own group of
+    // positions, never across a fixed character. Throws a conversion error (DatabaseError)
+    // when a required position stays blank or the text does not fit the mask: what is
+    // stored is always what the user saw.
     QString toStored(const QString &shown) const;
-    // The text an edit shows for a stored value.
+    // The text an edit shows for a stored value; a text already in the shown form is kept.
     QString toShown(const QString &stored) const;
 
 private:
@@ -32,6 +35,11 @@ private:
         bool fixed = false; // a literal
         bool required = false;
     };
+    bool isBlank(QChar c) const;
+    bool fitsShownForm(const QString &text) const;
+    // The mask with every input position blank, as an empty edit shows it.
+    QString emptyShown() const;
+
     QVector<Slot> m_slots;
     bool m_storeLiterals = true;
     bool m_blankFirst = false;

@@ -34,6 +34,9 @@ struct FieldDef
     int size = 0; // characters, for text fields
     QString editMask;
     LookupDef lookup; // used when isLookup
+    // An integer the user types in groups, such as a CEP "30110-012": hyphens, dots and
+    // blanks between its digits are dropped. Other integers take digits only.
+    bool digitCode = false;
 
     bool isLookup() const { return lookup.dataSet != nullptr; }
 };
@@ -44,4 +47,8 @@ namespace FieldText {
 QVariant decode(const char *data, qsizetype size, FieldKind kind);
 QString display(const QVariant &value, FieldKind kind);
 QVariant parse(const QString &text, const FieldDef &field);
+// The first `characters` characters of text, counted as the server counts utf8mb4: a
+// character outside the Basic Multilingual Plane (an emoji, a surrogate pair) counts once
+// and is never cut in half. 0 or less keeps the whole text.
+QString cut(const QString &text, int characters);
 } // namespace FieldText

@@ -35,7 +35,7 @@ const QHash<QString, Table> &allTables()
           {"uf_pac", K::Text, 2},
           {"cidade_pac", K::Text, 40},
           {"bairro_pac", K::Text, 30},
-          {"cep_pac", K::Integer},
+          {"cep_pac", K::Integer, 0, true},
           {"foto_pac", K::Blob},
           {"dt_cad_pac", K::DateTime},
           {"cns_pac", K::Text, 20}}},
@@ -123,6 +123,7 @@ QList<FieldDef> Schema::fields(const QString &table, const QStringList &names)
         f.name = QLatin1String(c.name);
         f.kind = c.kind;
         f.size = c.size;
+        f.digitCode = c.digitCode;
         result.append(f);
     }
     return result;

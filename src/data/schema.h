@@ -13,6 +13,7 @@ struct Column
     const char *name;
     FieldKind kind;
     int size = 0;
+    bool digitCode = false; // see FieldDef::digitCode
 };
 
 // The declared column of a table; throws std::out_of_range for an unknown one.

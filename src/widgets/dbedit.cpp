@@ -32,8 +32,7 @@ void DbEdit::showField()
     const QString inputMask = m_mask.inputMask();
     if (this->inputMask() != inputMask)
         setInputMask(inputMask);
-    if (m_mask.isEmpty())
-        setMaxLength(m_link.maxLength());
+    FieldLink::capLength(this, m_mask.isEmpty() ? m_link.maxLength() : 0);
     setText(m_mask.toShown(m_link.displayText()));
     setReadOnly(!m_link.canEdit());
 }

@@ -2,9 +2,59 @@
 
 #include "clientdataset.h"
 #include "databaseerror.h"
+#include "field.h"
 #include "handler.h"
 
+#include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QValidator>
+#include <algorithm>
+
+namespace {
+
+qsizetype characterCount(const QString &text)
+{
+    qsizetype count = text.size();
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i].isLowSurrogate() && text[i - 1].isHighSurrogate())
+            --count;
+    return count;
+}
+
+// Drops what goes over the cap just before the cursor, that is what was just typed or
+// pasted, as a plain length limit does; text set all at once is cut at its end.
+class CharacterCap : public QValidator
+{
+public:
+    CharacterCap(int characters, QObject *parent) : QValidator(parent), m_characters(characters) {}
+    int characters() const { return m_characters; }
+
+    State validate(QString &input, int &pos) const override
+    {
+        qsizetype excess = characterCount(input) - m_characters;
+        if (excess <= 0)
+            return Acceptable;
+        qsizetype start = std::clamp<qsizetype>(pos, 0, input.size());
+        const qsizetype end = start;
+        for (; excess > 0 && start > 0; --excess)
+            start -= start >= 2 && input[start - 1].isLowSurrogate() &&
+                             input[start - 2].isHighSurrogate()
+                         ? 2
+                         : 1;
+        input.remove(start, end - start);
+        pos = int(start);
+        if (excess > 0) {
+            input = FieldText::cut(input, m_characters);
+            pos = std::min<int>(pos, input.size());
+        }
+        return Acceptable;
+    }
+
+private:
+    int m_characters;
+};
+
+} // namespace
 
 FieldLink::FieldLink(QObject *parent) : QObject(parent)
 {
@@ -117,8 +167,23 @@ void FieldLink::stateChanged()
         emit changed();
 }
 
-int FieldLink::maxLength() const
+int FieldLink::maxLength(const FieldDef *field)
 {
-    const FieldDef *f = field();
-    return f && f->kind == FieldKind::Text && f->size > 0 ? f->size : 32767;
+    return field && field->kind == FieldKind::Text && field->size > 0 ? field->size : 0;
+}
+
+void FieldLink::capLength(QLineEdit *edit, int characters)
+{
+    const auto *old = dynamic_cast<const CharacterCap *>(edit->validator());
+    if (old && old->characters() == characters)
+        return;
+    if (old) {
+        edit->setValidator(nullptr);
+        delete old;
+    }
+    if (characters <= 0)
+        return;
+    // QLineEdit's own limit counts UTF-16 units and would split a surrogate pair.
+    edit->setMaxLength(32767);
+    edit->setValidator(new CharacterCap(characters, edit));
 }

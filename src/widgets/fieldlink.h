@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+class QLineEdit;
 struct FieldDef;
 
 // Ties a control to one field of a data source's current row. Text the user typed and the
@@ -24,8 +25,13 @@ public:
     ClientDataSet *dataSet() const { return m_link.dataSet(); }
     // Null while unbound or while the dataset has no such field.
     const FieldDef *field() const;
-    // What a bound editor accepts: the size of a text field, else the editor's default.
-    int maxLength() const;
+    // How many characters a bound editor takes: the size of a text field; 0, no cap, for
+    // other fields.
+    int maxLength() const { return maxLength(field()); }
+    static int maxLength(const FieldDef *field);
+    // Caps a line edit at that many characters as the server counts them (code points): an
+    // emoji counts once and is never cut in half. 0 removes the cap.
+    static void capLength(QLineEdit *edit, int characters);
     // An open dataset with the field: typing may start an edit.
     bool canEdit() const;
     // Null or empty while there is no row to show.

@@ -3,6 +3,8 @@
 #include "datasetmodel.h"
 #include "editmask.h"
 #include "field.h"
+#include "fieldlink.h"
+#include "handler.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -47,8 +49,8 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         const EditMask mask = maskOf(field);
         if (!mask.isEmpty())
             line->setInputMask(mask.inputMask());
-        else if (field && field->kind == FieldKind::Text && field->size > 0)
-            line->setMaxLength(field->size);
+        else
+            FieldLink::capLength(line, FieldLink::maxLength(field));
     }
     return editor;
 }
@@ -60,12 +62,13 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
         QStyledItemDelegate::setEditorData(editor, index);
         return;
     }
+    const EditMask mask = maskOf(m_model->columnDef(index.column()));
     if (m_pendingIndex.isValid() && m_pendingIndex == index) {
-        line->setText(m_pendingText);
+        line->setText(mask.toShown(m_pendingText));
+        line->setModified(true); // still to be written, though not typed again
         m_pendingIndex = QPersistentModelIndex();
         return;
     }
-    const EditMask mask = maskOf(m_model->columnDef(index.column()));
     line->setText(mask.toShown(index.data(Qt::EditRole).toString()));
 }
 
@@ -78,6 +81,20 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         return;
     }
     const EditMask mask = maskOf(m_model->columnDef(index.column()));
-    model->setData(index, mask.isEmpty() ? line->text() : mask.toStored(line->displayText()),
-                   Qt::EditRole);
+    if (mask.isEmpty()) {
+        model->setData(index, line->text(), Qt::EditRole);
+        return;
+    }
+    // A stored value that does not fill the mask is not refused merely for being looked at.
+    if (!line->isModified())
+        return;
+    const QString shown = line->displayText();
+    QString stored;
+    if (!Handler::run([&] { stored = mask.toStored(shown); })) {
+        // Refused like a value its field does not take: the grid reopens the cell with
+        // what was typed, for correction.
+        emit m_model->editRejected(index, shown);
+        return;
+    }
+    model->setData(index, stored, Qt::EditRole);
 }

@@ -3,7 +3,9 @@
 #include "dbedit.h"
 #include "scripteddialogs.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QFocusEvent>
 #include <QTest>
 
 class TestDbEdit : public QObject
@@ -104,38 +106,93 @@ private slots:
     {
         DbEdit *job = editOn(dm->ds_pac, QStringLiteral("profissao")); // 20 here, 30 in the table
         ClinicData::openPatients(*dm);
-        QCOMPARE(job->maxLength(), 20);
         QTest::keyClicks(job, QStringLiteral("Professora de ensino medio"));
+        QCOMPARE(job->text(), QStringLiteral("Professora de ensino"));
         dm->cds_pac->post();
         QCOMPARE(dm->cds_pac->value("profissao").toString(),
                  QStringLiteral("Professora de ensino"));
+    }
+
+    void theSizeCountsCharactersNotHalves_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("kept");
+        const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+        QTest::newRow("an emoji on the last character") << "Professora de ensin"
+                                                        << "Professora de ensin" + smile;
+        QTest::newRow("an emoji past the limit") << "Professora de ensino"
+                                                 << "Professora de ensino";
+        QTest::newRow("emojis only") << smile.repeated(19) << smile.repeated(20);
+    }
+    void theSizeCountsCharactersNotHalves()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, kept);
+        const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+        DbEdit *job = editOn(dm->ds_pac, QStringLiteral("profissao")); // 20 characters
+        ClinicData::openPatients(*dm);
+        job->selectAll();
+        QTest::sendKeyEvent(QTest::Click, job, Qt::Key_unknown, before, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, job, Qt::Key_unknown, smile, Qt::NoModifier);
+        QTest::keyClicks(job, QStringLiteral("x"));
+        QCOMPARE(job->text(), kept);
+        dm->cds_pac->post();
+        dm->cds_pac->applyUpdates();
+        ClinicData::openPatients(*dm);
+        QCOMPARE(dm->cds_pac->value("profissao").toString(), kept);
     }
 
     void masksShapeWhatIsStored_data()
     {
         QTest::addColumn<QString>("chain");
         QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QString>("typed"); // \b is a backspace
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("patient mobile keeps literals") << "pac"
-                                                       << "cel_pac"
-                                                       << "31912345678"
-                                                       << "(31)91234-5678"
-                                                       << "(31)91234-5678";
-        QTest::newRow("professional mobile stores digits") << "prof"
-                                                           << "tel_cel_prof"
-                                                           << "31912345678"
-                                                           << "(31)91234-5678"
-                                                           << "31912345678";
+        QTest::addColumn<bool>("refused");
+        const auto row = [](const char *name, const char *chain, const char *field,
+                            const char *typed, const char *shown, const char *stored) {
+            QTest::newRow(name) << chain << field << typed << shown << stored << false;
+        };
+        const auto refused = [](const char *name, const char *chain, const char *field,
+                                const char *typed, const char *shown) {
+            QTest::newRow(name) << chain << field << typed << shown << QString() << true;
+        };
+        row("patient mobile keeps literals", "pac", "cel_pac", "31912345678", "(31)91234-5678",
+            "(31)91234-5678");
+        refused("short patient mobile", "pac", "cel_pac", "3133334444", "(31)33334-444_");
+        refused("half a patient mobile", "pac", "cel_pac", "319876", "(31)9876_-____");
+        row("patient mobile cleared", "pac", "cel_pac", "3\b", "(__)_____-____", "");
+        row("over-long patient mobile", "pac", "cel_pac", "319123456789", "(31)91234-5678",
+            "(31)91234-5678");
+        row("patient land line", "pac", "tel_fixo_pac", "3132221111", "(31)3222-1111",
+            "(31)3222-1111");
+        refused("short patient land line", "pac", "tel_fixo_pac", "313222111", "(31)3222-111_");
+        row("over-long patient land line", "pac", "tel_fixo_pac", "31322211119", "(31)3222-1111",
+            "(31)3222-1111");
+        row("professional mobile stores digits", "prof", "tel_cel_prof", "31912345678",
+            "(31)91234-5678", "31912345678");
+        refused("short professional mobile", "prof", "tel_cel_prof", "319876", "(31)9876 -    ");
+        row("professional mobile cleared", "prof", "tel_cel_prof", "3\b", "(  )     -    ", "");
+        row("over-long professional mobile", "prof", "tel_cel_prof", "319123456789",
+            "(31)91234-5678", "31912345678");
+        row("professional land line", "prof", "tel_fixo_prof", "3132221111", "(31)3222-1111",
+            "3132221111");
+        refused("short professional land line", "prof", "tel_fixo_prof", "313222111",
+                "(31)3222-111 ");
+        row("cpf", "prof", "cpf_prof", "12345678909", "123.456.789-09", "123.456.789-09");
+        refused("short cpf", "prof", "cpf_prof", "1234567890", "123.456.789-0_");
+        row("over-long cpf", "prof", "cpf_prof", "123456789091", "123.456.789-09",
+            "123.456.789-09");
     }
     void masksShapeWhatIsStored()
     {
         QFETCH(QString, chain);
         QFETCH(QString, field);
-        QFETCH(QString, digits);
+        QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, stored);
+        QFETCH(bool, refused);
         ClientDataSet *ds = dm->clientDataSet(QStringLiteral("cds_") + chain);
         DbEdit *edit = editOn(dm->dataSource(QStringLiteral("ds_") + chain), field);
         ClinicData::openPatients(*dm);
@@ -143,11 +200,39 @@ private slots:
         ds->moveTo(1); // no phone yet
         QVERIFY2(!edit->inputMask().isEmpty(), "the field's mask is applied");
         edit->setCursorPosition(0);
-        QTest::keyClicks(edit, digits);
+        QTest::keyClicks(edit, typed);
         QCOMPARE(edit->displayText(), shown);
-        ds->post();
-        QCOMPARE(ds->value(field).toString(), stored);
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, ds->post());
+            QCOMPARE(ds->state(), ClientDataSet::State::Edit);
+            QVERIFY2(ds->value(field).isNull(), "nothing the user did not see is stored");
+        } else {
+            ds->post();
+            QCOMPARE(ds->value(field).toString(), stored);
+        }
         QCOMPARE(edit->displayText(), shown);
+    }
+
+    void aShortPhoneIsRefusedWhenLeftAndKeptForCorrection()
+    {
+        ScriptedDialogs dialogs;
+        DbEdit *mobile = editOn(dm->ds_pac, QStringLiteral("cel_pac"));
+        ClinicData::openPatients(*dm);
+        dm->cds_pac->moveTo(1);
+        mobile->setCursorPosition(0);
+        QTest::keyClicks(mobile, QStringLiteral("3133334444"));
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(mobile, &leave);
+        QCOMPARE(dialogs.texts(), {QStringLiteral("'(31)33334-444_' esta incompleto: preencha "
+                                                  "todas as posicoes ou apague o valor.")});
+        QCOMPARE(dm->cds_pac->state(), ClientDataSet::State::Edit);
+        QCOMPARE(mobile->displayText(), QStringLiteral("(31)33334-444_"));
+
+        QTest::keyClicks(mobile, QStringLiteral("5"));
+        QTest::keyClick(mobile, Qt::Key_Return);
+        QCOMPARE(dialogs.texts().size(), 1);
+        dm->cds_pac->post();
+        QCOMPARE(dm->cds_pac->value("cel_pac").toString(), QStringLiteral("(31)33334-4445"));
     }
 
     void storedMaskedValuesShowInTheMask()
@@ -170,13 +255,13 @@ private slots:
             dm->cds_pac->post();
             QFAIL("a post with a date that does not exist must fail");
         } catch (const DatabaseError &e) {
-            QCOMPARE(e.message(), QStringLiteral("'31/02/2000' is not a valid date"));
+            QCOMPARE(e.message(), QStringLiteral("'31/02/2000' nao e uma data valida"));
         }
         QCOMPARE(dm->cds_pac->state(), ClientDataSet::State::Edit);
         QCOMPARE(born->text(), QStringLiteral("31/02/2000"));
 
         QTest::keyClick(born, Qt::Key_Return);
-        QCOMPARE(dialogs.texts(), {QStringLiteral("'31/02/2000' is not a valid date.")});
+        QCOMPARE(dialogs.texts(), {QStringLiteral("'31/02/2000' nao e uma data valida.")});
         QCOMPARE(dm->cds_pac->state(), ClientDataSet::State::Edit);
 
         retype(born, QStringLiteral("28/02/2000"));
@@ -184,6 +269,34 @@ private slots:
         QCOMPARE(dm->cds_pac->value("nascimento").toDate(), QDate(2000, 2, 28));
         dm->cds_pac->post();
         QCOMPARE(dm->cds_pac->changeCount(), 1);
+    }
+
+    void aCepMayBeTypedWithItsHyphen_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("cep") << "cep_pac" << QString();
+        QTest::newRow("house number") << "numero_pac"
+                                      << "'30110-012' nao e um numero inteiro valido.";
+    }
+    void aCepMayBeTypedWithItsHyphen()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, refusal);
+        ScriptedDialogs dialogs;
+        DbEdit *edit = editOn(dm->ds_pac, field);
+        ClinicData::openPatients(*dm);
+        retype(edit, QStringLiteral("30110-012"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(dialogs.texts(), {refusal});
+            return;
+        }
+        QVERIFY(dialogs.texts().isEmpty());
+        dm->cds_pac->post();
+        QVERIFY(dm->cds_pac->applyUpdates().isEmpty());
+        QCOMPARE(TestDatabase::scalar("select cep_pac from c_paciente where Id_paciente=1"),
+                 QStringLiteral("30110012"));
     }
 
     void escapeGoesBackToTheFieldsValue()

@@ -117,7 +117,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         typeIntoCell(2, 2, QStringLiteral("31/02/2000"));
-        QCOMPARE(dialogs.texts(), {QStringLiteral("'31/02/2000' is not a valid date.")});
+        QCOMPARE(dialogs.texts(), {QStringLiteral("'31/02/2000' nao e uma data valida.")});
         QCOMPARE(dm->cds_pac->recNo(), 2);
         QCOMPARE(dm->cds_pac->state(), ClientDataSet::State::Edit);
         QCoreApplication::processEvents(); // the cell reopens from the event queue
