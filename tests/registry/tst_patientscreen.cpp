@@ -83,14 +83,26 @@ private slots:
         dialogs.reset();
     }
 
+    void searchStatementKeepsItsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("plain") << "Maria"
+                               << "Maria";
+        // LIKE escapes first (\ % _), then the client library doubles every backslash.
+        QTest::newRow("quote, backslash, percent") << "D'Arc\\ 50%"
+                                                   << "D\\'Arc\\\\\\\\ 50\\\\%";
+        QTest::newRow("underscore") << "Jo_o"
+                                    << "Jo\\\\_o";
+    }
     void searchStatementKeepsItsText()
     {
-        QCOMPARE(PatientSearch::statement(dm->my_tolvana, QStringLiteral("Maria")),
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QCOMPARE(PatientSearch::statement(dm->my_tolvana, text),
                  QStringLiteral("select * from c_paciente use index(nome_paciente) where nome_pac "
-                                "like '%Maria%' "));
-        QCOMPARE(PatientSearch::statement(dm->my_tolvana, QStringLiteral("D'Arc\\ 50%")),
-                 QStringLiteral("select * from c_paciente use index(nome_paciente) where nome_pac "
-                                "like '%D\\'Arc\\\\ 50\\%%' "));
+                                "like '%") +
+                     pattern + QStringLiteral("%' "));
     }
 
     void enteringBeforeAnySearchShowsNoPatient()
@@ -110,6 +122,11 @@ private slots:
         QTest::newRow("a quote in the text") << "D'Arc" << 1;
         QTest::newRow("a cpf is not searched") << "111.111" << 0;
         QTest::newRow("empty lists every named patient") << "" << 5;
+        // The text is literal: no wildcard and no escape character of its own.
+        QTest::newRow("underscore is no wildcard") << "_" << 0;
+        QTest::newRow("underscore for a letter") << "Jo_o" << 0;
+        QTest::newRow("backslash is no escape") << "\\'" << 0;
+        QTest::newRow("a lone backslash") << "\\" << 0;
     }
     void searchFindsNamesContainingTheText()
     {
