@@ -11,6 +11,8 @@
 #include "printerroles.h"
 #include "printersscreen.h"
 #include "rvs.h"
+#include "screenframe.h"
+#include "settings.h"
 #include "tdm.h"
 #include "version.h"
 
@@ -58,7 +60,6 @@ Tf_prin_tolvana::Tf_prin_tolvana(QWidget *parent)
         QMenu *menu = bar->addMenu(caption);
         menu->setObjectName(QLatin1String(name));
         menu->menuAction()->setObjectName(QLatin1String(name));
-        menu->menuAction()->setVisible(false);
         return menu;
     };
     Paciente1 = topMenu("Paciente1", QStringLiteral("Paciente"));
@@ -82,8 +83,31 @@ Tf_prin_tolvana::Tf_prin_tolvana(QWidget *parent)
             &Tf_prin_tolvana::Impressoras1Click);
     Atendimento1 = bar->addAction(QStringLiteral("Atendimento"));
     Atendimento1->setObjectName(QStringLiteral("Atendimento1"));
-    Atendimento1->setVisible(false);
     Handler::on(Atendimento1, &QAction::triggered, this, [this] { Atendimento1Click(); });
+    // Nothing is reachable before login.
+    for (QAction *item : bar->actions())
+        showMenu(item, false);
+
+    const Settings defaults;
+    m_startA4 = defaults.printerA4;
+    m_startEtic = defaults.printerEtiqueta;
+    m_startPulseira = defaults.printerPulseira;
+}
+
+void Tf_prin_tolvana::setStartPrinters(const Settings &settings)
+{
+    m_startA4 = settings.printerA4;
+    m_startEtic = settings.printerEtiqueta;
+    m_startPulseira = settings.printerPulseira;
+}
+
+void Tf_prin_tolvana::showMenu(QAction *menuAction, bool shown)
+{
+    menuAction->setVisible(shown);
+    menuAction->setEnabled(shown);
+    if (QMenu *menu = menuAction->menu())
+        for (QAction *command : menu->actions())
+            command->setEnabled(shown);
 }
 
 Tf_prin_tolvana::~Tf_prin_tolvana()
@@ -100,9 +124,11 @@ QAction *Tf_prin_tolvana::command(QMenu *menu, const char *name, const QString &
     return action;
 }
 
-QWidget *Tf_prin_tolvana::addPanel(QWidget *panel)
+QWidget *Tf_prin_tolvana::addPanel(QWidget *panel, QSize extent)
 {
-    m_stack->addWidget(panel);
+    auto *frame = new ScreenFrame(panel, extent);
+    m_stack->addWidget(frame);
+    m_frames.insert(panel, frame);
     m_panels.insert(panel->objectName(), panel);
     return panel;
 }
@@ -118,7 +144,8 @@ void Tf_prin_tolvana::attach(Tdm &dm, Trvs *rvs)
     printers = new PrintersScreen(imp_a4, imp_etic, imp_pulseira);
     addPanel(printers);
     agenda = new AgendaScreen(dm);
-    addPanel(agenda);
+    // The day colours' legend is painted below the calendar, down to 770 pixels.
+    addPanel(agenda, QSize(0, 780));
     addPanel(emptyPanel("pn_atendimento"));
     addPanel(emptyPanel("pn_agendamento"));
     patients = new PatientScreen(dm);
@@ -173,12 +200,13 @@ void Tf_prin_tolvana::setUpdateCheck(std::unique_ptr<UpdateCheck> check)
 void Tf_prin_tolvana::bringToFront(const QString &panel)
 {
     if (QWidget *widget = m_panels.value(panel))
-        m_stack->setCurrentWidget(widget);
+        m_stack->setCurrentWidget(m_frames.value(widget));
 }
 
 QWidget *Tf_prin_tolvana::frontPanel() const
 {
-    return m_stack->currentWidget();
+    const auto *frame = static_cast<ScreenFrame *>(m_stack->currentWidget());
+    return frame ? frame->screen() : nullptr;
 }
 
 void Tf_prin_tolvana::showEvent(QShowEvent *event)
@@ -192,8 +220,9 @@ void Tf_prin_tolvana::showEvent(QShowEvent *event)
 
 void Tf_prin_tolvana::FormShow()
 {
-    imp_etic = QStringLiteral("slp440");
-    imp_pulseira = QStringLiteral("ZDesigner GC420t");
+    imp_a4 = m_startA4;
+    imp_etic = m_startEtic;
+    imp_pulseira = m_startPulseira;
     setWindowTitle(QStringLiteral("Tolvana ") + pegaversao());
     if (m_updateCheck && m_updateCheck->isNewerVersionAvailable())
         m_quitRequested = m_updateCheck->update();
@@ -210,8 +239,8 @@ void Tf_prin_tolvana::applyProfile(LoginOutcome outcome)
     if (!full && outcome != LoginOutcome::AttendanceOnly)
         return;
     for (QMenu *menu : {Paciente1, Convenio1, Agenda1, Profissional1, Preferenciasdosistema1})
-        menu->menuAction()->setVisible(full);
-    Atendimento1->setVisible(!full);
+        showMenu(menu->menuAction(), full);
+    showMenu(Atendimento1, !full);
     bringToFront(full ? QStringLiteral("pn_pac") : QStringLiteral("pn_atendimento"));
 }
 

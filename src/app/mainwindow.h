@@ -17,6 +17,8 @@ class LoginScreen;
 class PatientScreen;
 class AgendaScreen;
 class PrintersScreen;
+class ScreenFrame;
+struct Settings;
 
 // The main window f_prin_tolvana: a stack of full-window screens and the main menu.
 class Tf_prin_tolvana : public QMainWindow
@@ -30,6 +32,9 @@ public:
     // first show.
     void attach(Tdm &dm, Trvs *rvs);
     void setUpdateCheck(std::unique_ptr<UpdateCheck> check);
+    // The printer roles' start values, which FormShow gives them (the settings file's
+    // [printers] keys).
+    void setStartPrinters(const Settings &settings);
 
     // Brings a panel to the front and does nothing else.
     void bringToFront(const QString &panel);
@@ -70,12 +75,19 @@ private:
     void print(Document document);
     QAction *command(QMenu *menu, const char *name, const QString &caption,
                      void (Tf_prin_tolvana::*handler)());
-    QWidget *addPanel(QWidget *panel);
+    QWidget *addPanel(QWidget *panel, QSize extent = {});
+    // A menu the profile hides is also disabled with all its commands, so that nothing
+    // (the accessibility bus included) can trigger them.
+    static void showMenu(QAction *menuAction, bool shown);
 
     Tdm *m_dm = nullptr;
     Trvs *m_rvs = nullptr;
     QStackedWidget *m_stack;
     QMap<QString, QWidget *> m_panels;
+    QMap<QWidget *, ScreenFrame *> m_frames;
+    QString m_startA4;
+    QString m_startEtic;
+    QString m_startPulseira;
     std::unique_ptr<UpdateCheck> m_updateCheck;
     bool m_shown = false;
     bool m_quitRequested = false;

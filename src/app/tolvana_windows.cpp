@@ -38,6 +38,7 @@ int main(int argc, char *argv[])
     rvs.setObjectName(QStringLiteral("rvs"));
     rvs.setTemplateFolder(settings.reportsFolder);
 
+    f_prin_tolvana.setStartPrinters(settings);
     f_prin_tolvana.attach(*dm, &rvs);
     f_prin_tolvana.showMaximized();
     if (f_prin_tolvana.quitRequested())

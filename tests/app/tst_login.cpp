@@ -151,6 +151,46 @@ private slots:
         QVERIFY(!dm->cds_pac->isActive());
     }
 
+    // A hidden menu entry can still be triggered over the accessibility bus; what the
+    // profile hides must do nothing.
+    void hiddenCommandsDoNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("commands");
+        const QStringList fullMenu{"ConsultaCadastro1", "Cadastro1", "abelas1",     "Abriragenda1",
+                                   "Agendarpaciente1",  "Cadastro2", "Impressoras1"};
+        QTest::newRow("before login") << ""
+                                      << ""
+                                      << "pn_login" << fullMenu + QStringList{"Atendimento1"};
+        QTest::newRow("profile 2") << "Bia Recepcao"
+                                   << "rec"
+                                   << "pn_atendimento" << fullMenu;
+        QTest::newRow("profile 1") << "Ana Medica"
+                                   << "Abc123"
+                                   << "pn_pac" << QStringList{"Atendimento1"};
+    }
+    void hiddenCommandsDoNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, screen);
+        QFETCH(QStringList, commands);
+        if (!name.isEmpty()) {
+            choose(name);
+            typePassword(password);
+            QTest::mouseClick(window->findChild<QPushButton *>("bt_acessar"), Qt::LeftButton);
+        }
+        for (const QString &command : commands) {
+            auto *action = window->findChild<QAction *>(command);
+            QVERIFY2(action, qPrintable(command));
+            action->trigger();
+            QCOMPARE(window->frontPanel()->objectName(), screen);
+        }
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
     void wrongPasswordsAreRefused_data()
     {
         QTest::addColumn<QString>("name");

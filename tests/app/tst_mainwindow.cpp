@@ -1,0 +1,170 @@
+#include "mainwindow.h"
+#include "printerroles.h"
+#include "rvs.h"
+#include "settings.h"
+#include "testdatabase.h"
+
+#include <QAccessible>
+#include <QFile>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+bool leadsTo(QAccessibleInterface *from, QObject *target)
+{
+    for (QAccessibleInterface *up = from; up; up = up->parent())
+        if (up->object() == target)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The main window as a whole: its screens on small and large monitors, the printer roles'
+// start values and the pop-up menus as screen readers meet them.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<Trvs> rvs;
+    std::unique_ptr<Tf_prin_tolvana> window;
+
+    void openWindow(const Settings &settings = Settings())
+    {
+        dm = TestDatabase::makeDm();
+        rvs = std::make_unique<Trvs>();
+        window = std::make_unique<Tf_prin_tolvana>();
+        window->setStartPrinters(settings);
+        window->attach(*dm, rvs.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QScrollArea *frameOf(const QString &panel) const
+    {
+        QWidget *screen = window->panel(panel);
+        return screen ? qobject_cast<QScrollArea *>(screen->parentWidget()->parentWidget())
+                      : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TOLVANA_A11Y_IDS", "1");
+        TestDatabase::reset();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        rvs.reset();
+        dm.reset();
+    }
+
+    // A maximised window on a 1366 x 768 monitor leaves about 680 pixels of client height;
+    // the screens are laid out for 1284 x 741, and the agenda's colour legend is painted
+    // below the calendar down to 770 pixels.
+    void screensScrollOnlyWhenTheWindowIsSmaller_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("lowest"); // a control that must be reachable
+        QTest::addColumn<int>("bottom");     // what must be reachable below it
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("agenda, 1366 x 768 monitor") << QSize(1366, 680) << "pn_abrir_agenda"
+                                                    << "dbg_abre_agenda" << 770 << true;
+        QTest::newRow("agenda, 1920 x 1080 monitor") << QSize(1920, 1050) << "pn_abrir_agenda"
+                                                     << "dbg_abre_agenda" << 770 << false;
+        QTest::newRow("printers, 1366 x 768 monitor") << QSize(1366, 680) << "pn_impressoras"
+                                                      << "ListBoxlocal" << 0 << true;
+        QTest::newRow("printers, design size") << QSize(1284, 741) << "pn_impressoras"
+                                               << "ListBoxlocal" << 0 << false;
+        QTest::newRow("patients, 1920 x 1080 monitor") << QSize(1920, 1050) << "pn_pac"
+                                                       << "bt_salva_pac" << 0 << false;
+    }
+    void screensScrollOnlyWhenTheWindowIsSmaller()
+    {
+        QFETCH(QSize, client);
+        QFETCH(QString, panel);
+        QFETCH(QString, lowest);
+        QFETCH(int, bottom);
+        QFETCH(bool, scrolls);
+        openWindow();
+        window->bringToFront(panel);
+        window->resize(client + window->size() - window->centralWidget()->size());
+        QTRY_COMPARE(window->centralWidget()->size(), client);
+        QScrollArea *frame = frameOf(panel);
+        QVERIFY(frame);
+        QTRY_COMPARE(frame->verticalScrollBar()->isVisible(), scrolls);
+        // Every control is still found by its name from the main window.
+        auto *control = window->findChild<QWidget *>(lowest);
+        QVERIFY2(control, qPrintable(lowest));
+
+        // Scrolled to the bottom, the lowest control and what is painted below it are in view.
+        frame->verticalScrollBar()->setValue(frame->verticalScrollBar()->maximum());
+        QWidget *screen = window->panel(panel);
+        const QRect visible(screen->mapFrom(frame->viewport(), QPoint(0, 0)),
+                            frame->viewport()->size());
+        const QRect place(control->mapTo(screen, QPoint(0, 0)), control->size());
+        QVERIFY2(visible.bottom() >= place.bottom(), qPrintable(lowest));
+        QVERIFY(visible.bottom() >= bottom);
+        if (!scrolls)
+            QCOMPARE(screen->size(), frame->viewport()->size());
+    }
+
+    void startPrintersComeFromTheSettingsFile_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("roles"); // imp_a4, imp_etic, imp_pulseira
+        QTest::newRow("no [printers]") << "" << QStringList{"", "slp440", "ZDesigner GC420t"};
+        QTest::newRow("each workstation's queues")
+            << "[printers]\na4=Laser_recepcao\netiqueta=Argox OS-214\npulseira=zebra_gc420t\n"
+            << QStringList{"Laser_recepcao", "Argox OS-214", "zebra_gc420t"};
+        QTest::newRow("only the wristbands") << "[printers]\npulseira=ZDesigner_GC420t\n"
+                                             << QStringList{"", "slp440", "ZDesigner_GC420t"};
+    }
+    void startPrintersComeFromTheSettingsFile()
+    {
+        QFETCH(QString, section);
+        QFETCH(QStringList, roles);
+        QFile base(qEnvironmentVariable("TOLVANA_CONFIG"));
+        QVERIFY(base.open(QIODevice::ReadOnly));
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("tolvana.conf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(base.readAll() + "\n" + section.toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        const Settings settings = Settings::loadFrom(file.fileName());
+        imp_a4 = imp_etic = imp_pulseira = QStringLiteral("left from before");
+        openWindow(settings);
+        QCOMPARE((QStringList{imp_a4, imp_etic, imp_pulseira}), roles);
+    }
+
+    void dayListMenuIsNamedForScreenReaders()
+    {
+        openWindow();
+        auto *menu = window->findChild<QMenu *>(QStringLiteral("pop_del_agenda"));
+        QVERIFY(menu);
+        menu->popup(window->mapToGlobal(QPoint(300, 400)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(reader);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Horario do dia"));
+        QCOMPARE(reader->text(QAccessible::Description), QStringLiteral("pop_del_agenda"));
+        // A shown pop-up menu is a window of the application, announced on its own.
+        QVERIFY(leadsTo(reader, qApp));
+        QCOMPARE(reader->childCount(), 1);
+        QCOMPARE(reader->child(0)->role(), QAccessible::MenuItem);
+        QCOMPARE(reader->child(0)->text(QAccessible::Name), QStringLiteral("Deletar horario"));
+        QCOMPARE(reader->child(0)->object()->objectName(), QStringLiteral("Deletarhorario1"));
+        menu->hide();
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
