@@ -4,6 +4,7 @@
 #include "settings.h"
 #include "startup.h"
 #include "tdm.h"
+#include "translations.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     Startup::applyLocaleAndFont(app);
+    Translations::install(app);
 
     Tf_prin_tolvana f_prin_tolvana;
 
