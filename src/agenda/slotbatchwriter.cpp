@@ -37,32 +37,42 @@ void retryOnContention(const std::function<void()> &send)
     }
 }
 
+namespace {
+
+bool hasUniqueSlotKey(Connection &connection)
+{
+    const auto rows = connection.select(QStringLiteral(
+        "select count(*) from information_schema.statistics where table_schema = database() "
+        "and table_name = 'agenda' and index_name = 'agenda_prof_data_hora' and non_unique = 0"));
+    return rows->rowCount() == 1 && RowStore::bytes(rows->row(0), 0) != "0";
+}
+
+} // namespace
+
 SlotBatchWriter::SlotBatchWriter(Connection &connection, int professional)
-    : m_connection(connection), m_professional(professional)
+    : m_connection(connection), m_professional(professional),
+      m_uniqueKey(hasUniqueSlotKey(connection))
 {}
 
 void SlotBatchWriter::write(const QList<Slot> &batch)
 {
     m_failedAt = -1;
-    if (batch.isEmpty())
-        return;
-    const auto send = [this](const QList<Slot> &part) {
-        const QString sql = SlotStatements::insertSlots(part, m_professional);
+    const auto send = [this](const QString &sql) {
         retryOnContention([&] { m_connection.execute(sql); });
     };
-    try {
-        send(batch);
-        return;
-    } catch (const DatabaseError &) {
-        if (batch.size() == 1) {
-            m_failedAt = 0;
-            throw;
+    if (m_uniqueKey && batch.size() > 1) {
+        try {
+            send(SlotStatements::insertSlots(batch, m_professional));
+            return;
+        } catch (const DatabaseError &) {
+            // failed as a whole: the slots one by one find the one that fails
         }
     }
-    // The statement failed as a whole; find the slot that fails.
     for (int i = 0; i < batch.size(); ++i) {
+        const Slot &slot = batch.at(i);
         try {
-            send({batch.at(i)});
+            send(m_uniqueKey ? SlotStatements::insertSlots({slot}, m_professional)
+                             : SlotStatements::insertSlot(slot.date, slot.time, m_professional));
         } catch (const DatabaseError &) {
             m_failedAt = i;
             throw;

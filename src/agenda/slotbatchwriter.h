@@ -24,6 +24,9 @@ void retryOnContention(const std::function<void()> &send);
 // A batch that fails for a reason other than contention is sent again slot by slot: the
 // slots before the failing one are added and the failing one's error is thrown, as if every
 // slot had a statement of its own.
+//
+// A database not yet migrated to the unique key gets one statement per slot with its own
+// existence test, as before the key: slower, but a second run still adds nothing.
 class SlotBatchWriter
 {
 public:
@@ -39,5 +42,6 @@ public:
 private:
     Connection &m_connection;
     int m_professional;
+    bool m_uniqueKey;
     int m_failedAt = -1;
 };

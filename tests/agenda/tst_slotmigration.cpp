@@ -1,6 +1,7 @@
 // db/migrations/001-agenda-unique-slot.sql on an older database whose agenda index is not
 // unique and already holds duplicate slots.
 #include "databaseerror.h"
+#include "slotgenerator.h"
 #include "testdatabase.h"
 
 #include <QFile>
@@ -91,6 +92,24 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseError,
                                  c->execute("insert into agenda (data_agenda,hora_agenda,"
                                             "id_profissional) values ('2024-03-04','09:00',7)"));
+    }
+
+    void beforeTheMigrationAGenerationStillAddsEachSlotOnce()
+    {
+        QString schema = sourceText("db/schema.sql");
+        TestDatabase::run(*c, schema.replace(QStringLiteral("UNIQUE KEY `agenda_prof_data_hora`"),
+                                             QStringLiteral("KEY `agenda_prof_data_hora`")));
+        GenerationInputs in;
+        in.professional = 7;
+        in.first = QDate(2024, 3, 4);
+        in.last = QDate(2024, 3, 5);
+        in.weekdays.fill(true);
+        in.startHour = 8;
+        in.endHour = 10;
+        in.intervalMinutes = 30;
+        for (int run = 0; run < 2; ++run)
+            SlotGeneration(*c, in).run({});
+        QCOMPARE(column(*c, "select count(*) from agenda"), "10");
     }
 
     void aDatabaseMadeWithTheKeyIsLeftAsItIs()
