@@ -1,5 +1,6 @@
 #include "agendaqueries.h"
 
+#include "connection.h"
 #include "slotstatements.h"
 
 QString AgendaQueries::dayList(int professional, const QDate &day)
@@ -25,4 +26,16 @@ QString AgendaQueries::dayCounts(int professional, const QDate &first, const QDa
                           "'%2' and data_agenda <= '%3' group by data_agenda")
         .arg(QString::number(professional), SlotStatements::dateText(first),
              SlotStatements::dateText(last));
+}
+
+QString AgendaQueries::deleteListedSlot(const Connection &connection, int idAgenda,
+                                        const QVariant &patient)
+{
+    const QString slot =
+        QStringLiteral("delete from agenda where id_agenda='%1' and nome_pac_agenda ")
+            .arg(QString::number(idAgenda));
+    if (patient.isNull())
+        return slot + QStringLiteral("is null");
+    return slot + QStringLiteral("= ") + connection.quoted(patient.toString()) +
+           QStringLiteral(" collate utf8mb4_bin");
 }

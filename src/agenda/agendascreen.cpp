@@ -252,6 +252,12 @@ void AgendaScreen::connectHandlers()
         pop_del_agenda->popup(dbg_abre_agenda->viewport()->mapToGlobal(at));
     });
 
+    // What the user does on the calendar lets it read again after a failed read.
+    connect(cal_gera_age, &QCalendarWidget::currentPageChanged, this,
+            [this] { m_month.retryAtNextDrawing(); });
+    connect(cal_gera_age, &QCalendarWidget::clicked, this,
+            [this] { m_month.retryAtNextDrawing(); });
+    connect(bt_gera_agenda, &QPushButton::clicked, this, [this] { m_month.retryAtNextDrawing(); });
     cal_gera_age->setBeforeDrawing([this] {
         try {
             m_month.prepareDrawing(currentProfessional());
@@ -431,6 +437,7 @@ std::optional<OccupancyCalendar::DayLook> AgendaScreen::cal_gera_ageDrawDayItem(
 
 void AgendaScreen::cal_gera_ageDblClick()
 {
+    m_month.retryAtNextDrawing();
     ListBox1->clear();
     try {
         m_dm.cds_calend_v->close();
@@ -464,11 +471,20 @@ void AgendaScreen::dbg_abre_agendaDrawColumnCell(QPainter *painter, const QRect 
 
 void AgendaScreen::Deletarhorario1Click()
 {
+    m_month.retryAtNextDrawing();
     const ClientDataSet *list = m_dm.cds_calend_v;
     const bool hasRow = list->isActive() && list->recNo() >= 0;
     const QVariant id = hasRow ? list->value(QStringLiteral("id_agenda")) : QVariant();
-    const QString question =
-        QStringLiteral("Deletar horario de ID: ") + id.toString() + QStringLiteral(" ?");
+    // The slot as the list shows it: the question names it, and only that slot is deleted.
+    const QVariant patient = hasRow ? list->value(QStringLiteral("nome_pac_agenda")) : QVariant();
+    QString question = QStringLiteral("Deletar horario de ID: ") + id.toString();
+    if (hasRow) {
+        question += QStringLiteral(", Hora: ") + list->displayText(QStringLiteral("hora_agenda"));
+        const QString shownPatient = list->displayText(QStringLiteral("nome_pac_agenda"));
+        if (!shownPatient.isEmpty())
+            question += QStringLiteral(", Paciente: ") + shownPatient;
+    }
+    question += QStringLiteral(" ?");
     if (Dialogs::current().ask(question, Dialogs::Buttons::YesCancel, false) !=
         Dialogs::Answer::Yes)
         return;
@@ -477,22 +493,33 @@ void AgendaScreen::Deletarhorario1Click()
         Dialogs::current().inform(notDeleted); // no slot to delete
         return;
     }
+    quint64 deleted = 0;
     try {
         m_dm.sq_gera_age->close();
-        m_dm.sq_gera_age->setSql(SlotStatements::deleteSlot(id.toInt()));
-        m_dm.sq_gera_age->execSql();
+        m_dm.sq_gera_age->setSql(
+            AgendaQueries::deleteListedSlot(m_dm.sq_gera_age->connection(), id.toInt(), patient));
+        deleted = m_dm.sq_gera_age->execSql();
     } catch (const DatabaseError &) {
         Dialogs::current().inform(notDeleted);
         return;
     }
+    // Nothing deleted: the slot is no longer as listed, so the list shows it as it is now.
+    const bool changedElsewhere = deleted == 0;
     try {
         m_dm.cds_calend_v->refresh();
     } catch (const DatabaseError &) {
-        Dialogs::current().inform(QStringLiteral(
-            "Horario deletado com sucesso, mas a lista do dia nao pode ser recarregada."));
+        Dialogs::current().inform(
+            changedElsewhere
+                ? QStringLiteral(
+                      "Horario alterado em outra estacao. A lista do dia nao pode ser recarregada.")
+                : QStringLiteral("Horario deletado com sucesso, mas a lista do dia nao pode ser "
+                                 "recarregada."));
         return;
     }
-    Dialogs::current().inform(QStringLiteral("Horario deletado com sucesso !"));
+    Dialogs::current().inform(
+        changedElsewhere
+            ? QStringLiteral("Horario alterado em outra estacao. A lista do dia foi recarregada.")
+            : QStringLiteral("Horario deletado com sucesso !"));
 }
 
 void AgendaScreen::paintEvent(QPaintEvent *event)

@@ -10,6 +10,10 @@ MonthOccupancy::MonthOccupancy(Tdm &dm) : m_dm(dm) {}
 
 bool MonthOccupancy::load(std::optional<int> professional, const QDate &first)
 {
+    retryAtNextDrawing();
+    if (professional != m_professional)
+        forget(); // another professional's days must not stay coloured
+    m_professional = professional;
     const QVariant p = professional ? QVariant(QString::number(*professional)) : QVariant();
     try {
         m_dm.cds_calend_d->close();
@@ -37,44 +41,70 @@ bool MonthOccupancy::load(std::optional<int> professional, const QDate &first)
 
 void MonthOccupancy::prepareDrawing(std::optional<int> professional)
 {
+    if (m_failed)
+        return;
+    if (professional != m_professional) {
+        forget();
+        m_professional = professional;
+    }
+    if (!m_dm.cds_calend_d->isActive()) {
+        try {
+            m_dm.cds_calend_d->open();
+        } catch (...) {
+            m_failed = true;
+            throw;
+        }
+    }
+    const QSet<QDate> listed = readMonthList();
+    if (!professional || listed.isEmpty()) {
+        m_listed = listed;
+        m_counts.clear();
+        m_countsRead = false;
+        return;
+    }
+    try {
+        m_counts = readCounts(*professional, listed);
+        m_listed = listed;
+        m_countsRead = true;
+    } catch (const DatabaseError &) {
+        m_failed = true;
+    }
+}
+
+void MonthOccupancy::forget()
+{
     m_listed.clear();
     m_counts.clear();
     m_countsRead = false;
-    if (!m_dm.cds_calend_d->isActive())
-        m_dm.cds_calend_d->open();
-    readMonthList();
-    if (professional && !m_listed.isEmpty())
-        readCounts(*professional);
 }
 
-void MonthOccupancy::readMonthList()
+QSet<QDate> MonthOccupancy::readMonthList() const
 {
-    ClientDataSet &list = *m_dm.cds_calend_d;
+    QSet<QDate> listed;
+    const ClientDataSet &list = *m_dm.cds_calend_d;
     const int field = list.fieldIndex(QStringLiteral("data_agenda"));
     for (int row = 0; row < list.recordCount(); ++row) {
         const QDate date = list.valueAt(row, field).toDate();
         if (date.isValid())
-            m_listed.insert(date);
+            listed.insert(date);
     }
+    return listed;
 }
 
-void MonthOccupancy::readCounts(int professional)
+QHash<QDate, DayCounts> MonthOccupancy::readCounts(int professional,
+                                                   const QSet<QDate> &listed) const
 {
-    const auto [first, last] = std::minmax_element(m_listed.cbegin(), m_listed.cend());
-    try {
-        const auto rows =
-            m_dm.my_tolvana.select(AgendaQueries::dayCounts(professional, *first, *last));
-        for (std::size_t r = 0; r < rows->rowCount(); ++r) {
-            const char *row = rows->row(r);
-            const QDate date = QDate::fromString(
-                QLatin1String(RowStore::bytes(row, 0).toByteArray()), Qt::ISODate);
-            m_counts.insert(date, {RowStore::bytes(row, 1).toByteArray().toLongLong(),
-                                   RowStore::bytes(row, 2).toByteArray().toLongLong()});
-        }
-        m_countsRead = true;
-    } catch (const DatabaseError &) {
-        m_counts.clear();
+    const auto [first, last] = std::minmax_element(listed.cbegin(), listed.cend());
+    QHash<QDate, DayCounts> counts;
+    const auto rows = m_dm.my_tolvana.select(AgendaQueries::dayCounts(professional, *first, *last));
+    for (std::size_t r = 0; r < rows->rowCount(); ++r) {
+        const char *row = rows->row(r);
+        const QDate date =
+            QDate::fromString(QLatin1String(RowStore::bytes(row, 0).toByteArray()), Qt::ISODate);
+        counts.insert(date, {RowStore::bytes(row, 1).toByteArray().toLongLong(),
+                             RowStore::bytes(row, 2).toByteArray().toLongLong()});
     }
+    return counts;
 }
 
 DayState MonthOccupancy::state(const QDate &date) const

@@ -1,3 +1,4 @@
+#include "agendaqueries.h"
 #include "agendascreen.h"
 #include "dbgrid.h"
 #include "dblookupcombobox.h"
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextCharFormat>
+#include <QToolButton>
 
 Q_DECLARE_METATYPE(ScriptedDialogs::Answer)
 
@@ -118,6 +120,40 @@ class TestAgendaScreen : public QObject
         const QRect cell = find<OccupancyCalendar>("cal_gera_age")->dayRect(day);
         return image.pixelColor(cell.topLeft() + QPoint(4, 4));
     }
+    // The colours of 4 to 6 March 2024 as the calendar draws them now.
+    QList<QColor> march4to6()
+    {
+        const QImage image = find<OccupancyCalendar>("cal_gera_age")->grab().toImage();
+        return {dayColour(image, QDate(2024, 3, 4)), dayColour(image, QDate(2024, 3, 5)),
+                dayColour(image, QDate(2024, 3, 6))};
+    }
+    // ANA's March 2024 on screen: the 4th full, the 5th partly booked, the 6th free.
+    void showAnaMarch()
+    {
+        addSlot("2024-03-04", "08:00:00", ana, "P");
+        addSlot("2024-03-05", "08:00:00", ana, "P");
+        addSlot("2024-03-05", "08:15:00", ana);
+        addSlot("2024-03-06", "08:00:00", ana);
+        pickProfessional("ANA");
+        find<QDateEdit>("dtp_ini_ag")->setDate(QDate(2024, 3, 20));
+        QCOMPARE(march4to6(), coloured);
+    }
+    // From now on every read of the agenda on the screen's connection fails, as with a
+    // server gone, while other workstations still reach it.
+    void breakTheScreensReads()
+    {
+        dm->my_tolvana.execute("create temporary table agenda (sem_colunas int)");
+    }
+    void mendTheScreensReads() { dm->my_tolvana.execute("drop temporary table agenda"); }
+    void clickDay(const QDate &day)
+    {
+        auto *calendar = find<OccupancyCalendar>("cal_gera_age");
+        calendar->grab();
+        QWidget *cells = calendar->findChild<QAbstractItemView *>()->viewport();
+        QTest::mouseClick(cells, Qt::LeftButton, {},
+                          cells->mapFrom(calendar, calendar->dayRect(day).center()));
+    }
+    const QList<QColor> coloured{QColor(255, 0, 0), QColor(255, 255, 0), QColor(0, 128, 0)};
 
 private slots:
     void initTestCase()
@@ -146,6 +182,7 @@ private slots:
 
     void cleanup()
     {
+        dm->my_tolvana.execute("drop temporary table if exists agenda");
         screen.reset();
         dialogs.reset();
     }
@@ -549,6 +586,65 @@ private slots:
         QCOMPARE(whole.pixelColor(20, 700), QColor(Qt::black)); // the outline
     }
 
+    // A calendar drawn again and again while its reads fail asks once per user action,
+    // shows at most one error box for it and keeps the colours it had.
+    void aCalendarThatCannotReadReportsOnceAndKeepsItsColours()
+    {
+        showAnaMarch();
+        auto *calendar = find<OccupancyCalendar>("cal_gera_age");
+        breakTheScreensReads();
+        dialogs->clear();
+        calendar->update();
+        QCoreApplication::processEvents();
+        QCOMPARE(march4to6(), coloured); // the counts cannot be read: no box, no change
+
+        find<QDateEdit>("dtp_ini_ag")->setDate(QDate(2024, 3, 21)); // the month list too
+        for (int drawing = 0; drawing < 5; ++drawing) {
+            QCOMPARE(march4to6(), coloured);
+            calendar->update();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(dialogs->shown.first().kind, ScriptedDialogs::Shown::Error);
+    }
+
+    void theCalendarReadsAgainAtTheNextUserAction_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("a day clicked") << "click";
+        QTest::newRow("a day double-clicked") << "double-click";
+        QTest::newRow("the month browsed") << "browse";
+        QTest::newRow("the first date changed") << "date";
+        QTest::newRow("the professional chosen") << "professional";
+    }
+    void theCalendarReadsAgainAtTheNextUserAction()
+    {
+        QFETCH(QString, action);
+        showAnaMarch();
+        breakTheScreensReads();
+        march4to6(); // a drawing that fails
+        mendTheScreensReads();
+        TestDatabase::run("update agenda set nome_pac_agenda='P' where data_agenda='2024-03-06'");
+        QCOMPARE(march4to6(), coloured); // drawings alone do not ask again
+
+        auto *calendar = find<OccupancyCalendar>("cal_gera_age");
+        if (action == "click") {
+            clickDay(QDate(2024, 3, 12));
+        } else if (action == "double-click") {
+            doubleClickDay(QDate(2024, 3, 12));
+        } else if (action == "browse") {
+            calendar->findChild<QToolButton *>("qt_calendar_nextmonth")->click();
+            calendar->findChild<QToolButton *>("qt_calendar_prevmonth")->click();
+        } else if (action == "date") {
+            find<QDateEdit>("dtp_ini_ag")->setDate(QDate(2024, 3, 22));
+        } else {
+            pickProfessional("ANA");
+        }
+        QCOMPARE(march4to6(),
+                 (QList<QColor>{QColor(255, 0, 0), QColor(255, 255, 0), QColor(255, 0, 0)}));
+        QCOMPARE(dialogs->texts(), QStringList()); // the counts fail without a message
+    }
+
     void doubleClickingADayListsItsSlots()
     {
         addSlot("2024-03-04", "09:00:00", ana);
@@ -634,7 +730,8 @@ private slots:
         dialogs->clear();
         dialogs->answers = {answer};
         find<QAction>("Deletarhorario1")->trigger();
-        QStringList expected{"Deletar horario de ID: " + id + " ?"};
+        QStringList expected{"Deletar horario de ID: " + id +
+                             ", Hora: 08:30:00, Paciente: MARIA ?"};
         if (!message.isEmpty())
             expected << message;
         QCOMPARE(dialogs->texts(), expected);
@@ -661,10 +758,103 @@ private slots:
         QCOMPARE(dialogs->shown.size(), 1);
         const ScriptedDialogs::Shown &question = dialogs->shown.first();
         QCOMPARE(question.kind, ScriptedDialogs::Shown::Ask);
-        QCOMPARE(question.text, "Deletar horario de ID: " + id + " ?");
+        QCOMPARE(question.text, "Deletar horario de ID: " + id + ", Hora: 08:00:00 ?");
         QCOMPARE(question.buttons, Dialogs::Buttons::YesCancel);
         QVERIFY(!question.withIcon);
         QCOMPARE(TestDatabase::scalar("select count(*) from agenda"), "1");
+    }
+
+    void theDeleteNamesTheSlotAsListed_data()
+    {
+        QTest::addColumn<QVariant>("patient");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("free") << QVariant()
+                              << "delete from agenda where id_agenda='4711' and "
+                                 "nome_pac_agenda is null";
+        QTest::newRow("booked, escaped") << QVariant("D'AVILA \\ JOSE")
+                                         << "delete from agenda where id_agenda='4711' and "
+                                            "nome_pac_agenda = 'D\\'AVILA \\\\ JOSE' collate "
+                                            "utf8mb4_bin";
+        QTest::newRow("empty name") << QVariant(QString(""))
+                                    << "delete from agenda where "
+                                       "id_agenda='4711' and "
+                                       "nome_pac_agenda = '' collate "
+                                       "utf8mb4_bin";
+    }
+    void theDeleteNamesTheSlotAsListed()
+    {
+        QFETCH(QVariant, patient);
+        QFETCH(QString, statement);
+        QCOMPARE(AgendaQueries::deleteListedSlot(dm->my_tolvana, 4711, patient), statement);
+    }
+
+    // The slot at 08:30 listed with `listed` as its patient; another workstation then runs
+    // `elsewhere` on it (%1 its id) before Yes is answered.
+    void onlyASlotStillAsListedIsDeleted_data()
+    {
+        QTest::addColumn<QVariant>("listed");
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("left");
+        const QString changed =
+            QStringLiteral("Horario alterado em outra estacao. A lista do dia foi recarregada.");
+        const QString deleted = QStringLiteral("Horario deletado com sucesso !");
+        QTest::newRow("free, booked elsewhere")
+            << QVariant() << "update agenda set nome_pac_agenda='JOAO' where id_agenda=%1"
+            << changed << "08:00,08:30 JOAO";
+        QTest::newRow("booked, freed elsewhere")
+            << QVariant("JOAO") << "update agenda set nome_pac_agenda=null where id_agenda=%1"
+            << changed << "08:00,08:30";
+        QTest::newRow("booked, rebooked elsewhere")
+            << QVariant("JOAO") << "update agenda set nome_pac_agenda='MARIA' where id_agenda=%1"
+            << changed << "08:00,08:30 MARIA";
+        QTest::newRow("booked, accent corrected elsewhere")
+            << QVariant("JOAO") << "update agenda set nome_pac_agenda='JOÃO' where id_agenda=%1"
+            << changed << "08:00,08:30 JOÃO";
+        QTest::newRow("booked, case corrected elsewhere")
+            << QVariant("Joao") << "update agenda set nome_pac_agenda='JOAO' where id_agenda=%1"
+            << changed << "08:00,08:30 JOAO";
+        QTest::newRow("deleted elsewhere")
+            << QVariant("JOAO") << "delete from agenda where id_agenda=%1" << changed << "08:00";
+        QTest::newRow("free, unchanged") << QVariant() << QString() << deleted << "08:00";
+        QTest::newRow("booked, unchanged")
+            << QVariant("D'AVILA \\ JOSE") << QString() << deleted << "08:00";
+        QTest::newRow("empty name, unchanged")
+            << QVariant(QString("")) << QString() << deleted << "08:00";
+    }
+    void onlyASlotStillAsListedIsDeleted()
+    {
+        QFETCH(QVariant, listed);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, message);
+        QFETCH(QString, left);
+        addSlot("2024-03-04", "08:00:00", ana);
+        TestDatabase::run(
+            "insert into agenda (data_agenda,hora_agenda,id_profissional,"
+            "nome_pac_agenda) values ('2024-03-04','08:30:00',1," +
+            (listed.isNull() ? QStringLiteral("NULL") : dm->my_tolvana.quoted(listed.toString())) +
+            ")");
+        pickProfessional("ANA");
+        doubleClickDay(QDate(2024, 3, 4));
+        dm->cds_calend_v->moveTo(1);
+        const QString id = dm->cds_calend_v->value("id_agenda").toString();
+        if (!elsewhere.isEmpty())
+            TestDatabase::run(elsewhere.arg(id));
+        dialogs->clear();
+        dialogs->answers = {ScriptedDialogs::Answer::Yes};
+        find<QAction>("Deletarhorario1")->trigger();
+        QCOMPARE(dialogs->texts().last(), message);
+        const ClientDataSet &day = *dm->cds_calend_v;
+        QStringList listedNow; // the list reloaded shows what the database holds
+        for (int row = 0; row < day.recordCount(); ++row)
+            listedNow << (day.displayTextAt(row, day.fieldIndex("hora_agenda")).left(5) + " " +
+                          day.displayTextAt(row, day.fieldIndex("nome_pac_agenda")))
+                             .trimmed();
+        QCOMPARE(listedNow.join(','), left);
+        QCOMPARE(TestDatabase::scalar("select group_concat(concat_ws(' ',left(hora_agenda,5),"
+                                      "nullif(nome_pac_agenda,'')) order by hora_agenda) from "
+                                      "agenda"),
+                 left);
     }
 
     void aDeletedSlotIsReportedEvenWhenTheListCannotBeReloaded()
