@@ -6,6 +6,8 @@
 #include "fieldlink.h"
 #include "handler.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -97,4 +99,37 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         return;
     }
     model->setData(index, stored, Qt::EditRole);
+}
+
+bool GridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    // Qt keeps a masked cell that is not filled open on Enter and Tab, and drops it without a
+    // word when the cell is left. Hand it over instead, to be stored or refused with a
+    // message like any other value.
+    auto *line = qobject_cast<QLineEdit *>(object);
+    if (!line || line->inputMask().isEmpty() || line->hasAcceptableInput())
+        return QStyledItemDelegate::eventFilter(object, event);
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit commitData(line);
+            emit closeEditor(line, NoHint);
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            emit commitData(line);
+            emit closeEditor(line, static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab
+                                       ? EditNextItem
+                                       : EditPreviousItem);
+            return true;
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::FocusOut &&
+               (!line->isActiveWindow() || QApplication::focusWidget() != line)) {
+        // The same test by which Qt closes the editor next.
+        emit commitData(line);
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }

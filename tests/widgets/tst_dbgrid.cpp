@@ -126,6 +126,29 @@ private slots:
         QCOMPARE(editor->text(), QStringLiteral("31/02/2000"));
     }
 
+    void aShortPhoneInACellIsRefusedAndReopened()
+    {
+        ScriptedDialogs dialogs;
+        const int phone = grid->addColumn(QStringLiteral("cel_pac"), QStringLiteral("cel_pac"));
+        typeIntoCell(1, phone, QStringLiteral("3133334444"));
+        QCOMPARE(dialogs.texts(), {QStringLiteral("'(31)33334-444_' esta incompleto: preencha "
+                                                  "todas as posicoes ou apague o valor.")});
+        QCOMPARE(cell(1, phone), QString());
+        QCoreApplication::processEvents(); // the cell reopens from the event queue
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *open : grid->viewport()->findChildren<QLineEdit *>())
+            if (open->isVisible())
+                editor = open;
+        QVERIFY2(editor, "the cell reopens for correction");
+        QCOMPARE(editor->displayText(), QStringLiteral("(31)33334-444_"));
+        editor->setCursorPosition(13);
+        QTest::keyClicks(editor, QStringLiteral("5"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs.texts().size(), 1);
+        QCOMPARE(cell(1, phone), QStringLiteral("(31)33334-4445"));
+    }
+
     void ctrlDeleteAsksBeforeDeleting_data()
     {
         QTest::addColumn<Dialogs::Answer>("answer");
