@@ -2,14 +2,46 @@
 
 #include "databaseerror.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
+#include <cctype>
 #include <mysql.h>
+
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcSql, "tolvana.sql")
 
 namespace {
 
 const QString errorKind = QStringLiteral("EMySqlException");
+
+// A connection idle for longer than this is pinged before its next statement: a server
+// that vanished without closing the socket is found before a write is sent into it.
+constexpr qint64 pingAfterIdleMs = 5000;
+
+bool startsWithWord(const QByteArray &sql, const char *word)
+{
+    const QByteArray head = sql.trimmed().left(int(qstrlen(word)) + 1).toLower();
+    return head.startsWith(word) &&
+           (head.size() == int(qstrlen(word)) || !std::isalnum(uchar(head.back())));
+}
+
+// Statements that change no data: sending them again on a new connection is harmless.
+bool writesNothing(const QByteArray &sql)
+{
+    for (const char *word : {"select", "show", "set", "start transaction", "begin"})
+        if (startsWithWord(sql, word))
+            return true;
+    return false;
+}
+
+bool endsTransaction(const QByteArray &sql)
+{
+    return startsWithWord(sql, "commit") || startsWithWord(sql, "rollback") ||
+           startsWithWord(sql, "start transaction") || startsWithWord(sql, "begin");
+}
 
 } // namespace
 
@@ -20,27 +52,52 @@ Connection::~Connection()
     close();
 }
 
-void Connection::open(const Params &params)
+st_mysql *Connection::connectNew() const
 {
-    close();
     MYSQL *mysql = mysql_init(nullptr);
     if (!mysql)
         throw DatabaseError(errorKind, m_name, QStringLiteral("Out of memory"));
-    const unsigned int timeout = params.connectTimeoutSeconds;
-    mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    const unsigned int connectTimeout = m_params.connectTimeoutSeconds;
+    const unsigned int readTimeout = m_params.readTimeoutSeconds;
+    const unsigned int writeTimeout = m_params.writeTimeoutSeconds;
+    // The client library must never reconnect on its own: it would replay a write.
+    const my_bool noReconnect = 0;
+    mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+    if (readTimeout > 0)
+        mysql_options(mysql, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+    if (writeTimeout > 0)
+        mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
+    mysql_options(mysql, MYSQL_OPT_RECONNECT, &noReconnect);
     mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    const QByteArray host = params.host.toUtf8();
-    const QByteArray user = params.user.toUtf8();
-    const QByteArray password = params.password.toUtf8();
-    const QByteArray database = params.database.toUtf8();
+    const QByteArray host = m_params.host.toUtf8();
+    const QByteArray user = m_params.user.toUtf8();
+    const QByteArray password = m_params.password.toUtf8();
+    const QByteArray database = m_params.database.toUtf8();
     if (!mysql_real_connect(mysql, host.constData(), user.constData(), password.constData(),
-                            database.constData(), params.port, nullptr, CLIENT_FOUND_ROWS)) {
+                            database.constData(), m_params.port, nullptr, CLIENT_FOUND_ROWS)) {
         const QString message = QString::fromUtf8(mysql_error(mysql));
         const unsigned code = mysql_errno(mysql);
         mysql_close(mysql);
         throw DatabaseError(errorKind, m_name, message, code);
     }
-    m_mysql = mysql;
+    for (const QString &statement : m_params.sessionStatements) {
+        const QByteArray sql = statement.toUtf8();
+        if (mysql_real_query(mysql, sql.constData(), sql.size()) != 0) {
+            const QString message = QString::fromUtf8(mysql_error(mysql));
+            const unsigned code = mysql_errno(mysql);
+            mysql_close(mysql);
+            throw DatabaseError(errorKind, m_name, message, code);
+        }
+    }
+    return mysql;
+}
+
+void Connection::open(const Params &params)
+{
+    close();
+    m_params = params;
+    m_mysql = connectNew();
+    m_sinceLastStatement.start();
 }
 
 void Connection::close()
@@ -49,6 +106,35 @@ void Connection::close()
         mysql_close(m_mysql);
         m_mysql = nullptr;
     }
+    m_broken = false;
+    m_transactionLost = false;
+    m_transactionLostMark.reset();
+}
+
+unsigned long Connection::threadId() const
+{
+    requireOpen();
+    return mysql_thread_id(m_mysql);
+}
+
+void Connection::reconnect()
+{
+    MYSQL *fresh = nullptr;
+    try {
+        fresh = connectNew();
+    } catch (const DatabaseError &e) {
+        // The old handle stays for escaping; the next statement tries again.
+        m_broken = true;
+        throw DatabaseError(
+            errorKind, m_name,
+            QStringLiteral("Sem conexao com o banco de dados (%1)").arg(e.message()),
+            e.code() ? e.code() : 2006);
+    }
+    mysql_close(m_mysql);
+    m_mysql = fresh;
+    m_broken = false;
+    m_sinceLastStatement.start();
+    qCInfo(lcSql) << "reconnected" << m_name;
 }
 
 void Connection::requireOpen() const
@@ -63,9 +149,137 @@ void Connection::throwLastError() const
                         mysql_errno(m_mysql));
 }
 
-void Connection::run(const QByteArray &sql)
+void Connection::throwLost(const QString &why, unsigned code, bool mayHaveRun) const
+{
+    const QString message =
+        mayHaveRun ? QStringLiteral("Conexao com o banco de dados perdida (%1); a operacao pode "
+                                    "nao ter sido gravada")
+                         .arg(why)
+                   : QStringLiteral("Conexao com o banco de dados perdida (%1)").arg(why);
+    throw DatabaseError(errorKind, m_name, message, code);
+}
+
+bool Connection::serverInTransaction() const
+{
+    unsigned int status = 0;
+    mariadb_get_infov(m_mysql, MARIADB_CONNECTION_SERVER_STATUS, &status);
+    return status & SERVER_STATUS_IN_TRANS;
+}
+
+bool Connection::droppedWhileIdle() const
+{
+#ifdef Q_OS_UNIX
+    // Between statements the server sends nothing unless it is closing the connection
+    // (KILL, wait_timeout, shutdown): a readable socket is a dropped one.
+    pollfd socket{mysql_get_socket(m_mysql), POLLIN, 0};
+    if (::poll(&socket, 1, 0) > 0)
+        return true;
+#endif
+    if (m_sinceLastStatement.isValid() && m_sinceLastStatement.elapsed() > pingAfterIdleMs)
+        return mysql_ping(m_mysql) != 0 &&
+               DatabaseError::isConnectionLossCode(mysql_errno(m_mysql));
+    return false;
+}
+
+void Connection::markTransactionLost()
+{
+    m_transactionLost = true;
+    m_broken = true;
+    // Should nobody end the transaction, the next event loop turn (the next user action)
+    // does, so that the program never stays refused.
+    m_transactionLostMark = std::make_shared<int>(0);
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(
+            app,
+            [this, mark = std::weak_ptr<int>(m_transactionLostMark)] {
+                if (mark.lock()) {
+                    m_transactionLost = false;
+                    m_transactionLostMark.reset();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+// Readies the connection for a statement: a connection known or found dropped is made
+// again, unless a transaction was open on it.
+void Connection::beforeStatement()
 {
     requireOpen();
+    if (!m_broken && droppedWhileIdle()) {
+        m_broken = true;
+        if (serverInTransaction()) {
+            markTransactionLost();
+            throwLost(QString::fromUtf8(mysql_error(m_mysql)), 2006, true);
+        }
+    }
+    if (m_broken)
+        reconnect();
+}
+
+template <typename Send>
+auto Connection::perform(const QByteArray &sql, Retry retry, Send send) -> decltype(send())
+{
+    requireOpen();
+    if (m_transactionLost) {
+        if (!endsTransaction(sql))
+            throwLost(QStringLiteral("transacao interrompida"), 2006, true);
+        m_transactionLost = false;
+        m_transactionLostMark.reset();
+        if (startsWithWord(sql, "rollback"))
+            return decltype(send())(); // the server rolled back when the connection went
+        if (startsWithWord(sql, "commit"))
+            throwLost(QStringLiteral("transacao interrompida"), 2006, true);
+    }
+    beforeStatement();
+    const bool inTransaction = serverInTransaction();
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        auto outcome = send();
+        m_sinceLastStatement.start();
+        return outcome;
+    } catch (const DatabaseError &e) {
+        if (!e.isConnectionLost())
+            throw;
+        m_broken = true;
+        const int timeout = m_params.readTimeoutSeconds;
+        if (timeout > 0 && timer.elapsed() >= timeout * 1000 - 100) {
+            // A stalled server: sending it again would only freeze the window again.
+            if (inTransaction)
+                markTransactionLost();
+            throw DatabaseError(
+                errorKind, m_name,
+                retry == Retry::Once && !inTransaction
+                    ? QStringLiteral("O banco de dados nao respondeu em %1 segundos").arg(timeout)
+                    : QStringLiteral("O banco de dados nao respondeu em %1 segundos; a operacao "
+                                     "pode nao ter sido gravada")
+                          .arg(timeout),
+                e.code());
+        }
+        if (inTransaction) {
+            markTransactionLost();
+            throwLost(e.message(), e.code(), true);
+        }
+        if (retry == Retry::Never)
+            throwLost(e.message(), e.code(), true);
+        reconnect();
+        if (m_trace)
+            qCInfo(lcSql) << "sent again:" << QString::fromUtf8(sql);
+        try {
+            auto outcome = send();
+            m_sinceLastStatement.start();
+            return outcome;
+        } catch (const DatabaseError &again) {
+            if (again.isConnectionLost())
+                m_broken = true;
+            throw;
+        }
+    }
+}
+
+void Connection::run(const QByteArray &sql)
+{
     if (m_trace)
         qCInfo(lcSql).noquote() << QString::fromUtf8(sql);
     if (mysql_real_query(m_mysql, sql.constData(), sql.size()) != 0)
@@ -74,37 +288,43 @@ void Connection::run(const QByteArray &sql)
 
 quint64 Connection::execute(const QString &sql)
 {
-    run(sql.toUtf8());
-    if (MYSQL_RES *result = mysql_store_result(m_mysql))
-        mysql_free_result(result);
-    const my_ulonglong affected = mysql_affected_rows(m_mysql);
-    return affected == my_ulonglong(-1) ? 0 : affected;
+    const QByteArray text = sql.toUtf8();
+    return perform(text, writesNothing(text) ? Retry::Once : Retry::Never, [&]() -> quint64 {
+        run(text);
+        if (MYSQL_RES *result = mysql_store_result(m_mysql))
+            mysql_free_result(result);
+        const my_ulonglong affected = mysql_affected_rows(m_mysql);
+        return affected == my_ulonglong(-1) ? 0 : affected;
+    });
 }
 
 std::shared_ptr<RowStore> Connection::select(const QString &sql)
 {
-    run(sql.toUtf8());
-    // Streamed, so a large list is held once, in the packed store.
-    MYSQL_RES *result = mysql_use_result(m_mysql);
-    if (!result) {
-        if (mysql_errno(m_mysql))
+    const QByteArray text = sql.toUtf8();
+    return perform(text, Retry::Once, [&] {
+        run(text);
+        // Streamed, so a large list is held once, in the packed store.
+        MYSQL_RES *result = mysql_use_result(m_mysql);
+        if (!result) {
+            if (mysql_errno(m_mysql))
+                throwLastError();
+            return std::make_shared<RowStore>(QVector<RowStore::Column>{});
+        }
+        QVector<RowStore::Column> columns;
+        const unsigned count = mysql_num_fields(result);
+        MYSQL_FIELD *fields = mysql_fetch_fields(result);
+        for (unsigned i = 0; i < count; ++i)
+            columns.append({QByteArray(fields[i].name, fields[i].name_length), int(fields[i].type),
+                            fields[i].charsetnr == 63});
+        auto store = std::make_shared<RowStore>(std::move(columns));
+        while (MYSQL_ROW row = mysql_fetch_row(result))
+            store->appendRow(row, mysql_fetch_lengths(result));
+        const bool failed = mysql_errno(m_mysql) != 0;
+        mysql_free_result(result);
+        if (failed)
             throwLastError();
-        return std::make_shared<RowStore>(QVector<RowStore::Column>{});
-    }
-    QVector<RowStore::Column> columns;
-    const unsigned count = mysql_num_fields(result);
-    MYSQL_FIELD *fields = mysql_fetch_fields(result);
-    for (unsigned i = 0; i < count; ++i)
-        columns.append({QByteArray(fields[i].name, fields[i].name_length), int(fields[i].type),
-                        fields[i].charsetnr == 63});
-    auto store = std::make_shared<RowStore>(std::move(columns));
-    while (MYSQL_ROW row = mysql_fetch_row(result))
-        store->appendRow(row, mysql_fetch_lengths(result));
-    const bool failed = mysql_errno(m_mysql) != 0;
-    mysql_free_result(result);
-    if (failed)
-        throwLastError();
-    return store;
+        return store;
+    });
 }
 
 void Connection::executeBatch(const QStringList &statements, int *completed)
@@ -113,34 +333,35 @@ void Connection::executeBatch(const QStringList &statements, int *completed)
         *completed = 0;
     if (statements.isEmpty())
         return;
-    requireOpen();
-    mysql_set_server_option(m_mysql, MYSQL_OPTION_MULTI_STATEMENTS_ON);
-    struct MultiOff
-    {
-        MYSQL *mysql;
-        ~MultiOff() { mysql_set_server_option(mysql, MYSQL_OPTION_MULTI_STATEMENTS_OFF); }
-    } multiOff{m_mysql};
-
     QByteArray sql;
     for (const QString &statement : statements) {
         if (!sql.isEmpty())
             sql += ';';
         sql += statement.toUtf8();
     }
-    run(sql);
-    int done = 0;
-    for (;;) {
-        if (MYSQL_RES *result = mysql_store_result(m_mysql))
-            mysql_free_result(result);
-        ++done;
-        if (completed)
-            *completed = done;
-        const int next = mysql_next_result(m_mysql);
-        if (next == -1)
-            break;
-        if (next > 0)
-            throwLastError();
-    }
+    perform(sql, Retry::Never, [&] {
+        mysql_set_server_option(m_mysql, MYSQL_OPTION_MULTI_STATEMENTS_ON);
+        struct MultiOff
+        {
+            MYSQL *mysql;
+            ~MultiOff() { mysql_set_server_option(mysql, MYSQL_OPTION_MULTI_STATEMENTS_OFF); }
+        } multiOff{m_mysql};
+        run(sql);
+        int done = 0;
+        for (;;) {
+            if (MYSQL_RES *result = mysql_store_result(m_mysql))
+                mysql_free_result(result);
+            ++done;
+            if (completed)
+                *completed = done;
+            const int next = mysql_next_result(m_mysql);
+            if (next == -1)
+                break;
+            if (next > 0)
+                throwLastError();
+        }
+        return done;
+    });
 }
 
 QString Connection::escape(const QString &text) const

@@ -2,6 +2,7 @@
 
 #include "rowstore.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -9,6 +10,14 @@
 struct st_mysql;
 
 // The one connection to the clinic database, over MariaDB Connector/C.
+//
+// A connection that the server dropped (killed, restarted, idle past wait_timeout) is made
+// again with the same settings before the next statement. A read that meets a lost
+// connection is sent once more on the new one. A write whose outcome is unknown is never
+// sent again: it throws a DatabaseError whose isConnectionLost() is true and whose message
+// says it may not have been saved. Inside a transaction a lost connection fails every
+// statement until the transaction's COMMIT or ROLLBACK, so that the rest of a half-gone
+// transaction never lands on the new connection in autocommit.
 class Connection
 {
 public:
@@ -20,6 +29,12 @@ public:
         QString user;
         QString password;
         int connectTimeoutSeconds = 15;
+        // A statement that gets no answer for this long fails instead of freezing the
+        // window; 0 waits for ever.
+        int readTimeoutSeconds = 30;
+        int writeTimeoutSeconds = 30;
+        // Session settings sent after every connect, so that a reconnect restores them.
+        QStringList sessionStatements = {};
     };
 
     explicit Connection(QString name = QStringLiteral("my_tolvana"));
@@ -32,7 +47,11 @@ public:
     // Throws DatabaseError when the server cannot be reached or refuses the login.
     void open(const Params &params);
     void close();
+    // Open from open() to close(), even while a lost connection waits to be made again.
     bool isOpen() const { return m_mysql != nullptr; }
+    const Params &params() const { return m_params; }
+    // The server's id of the current connection (as in KILL CONNECTION id).
+    unsigned long threadId() const;
 
     // Runs a statement that returns no rows; returns the rows it matched or changed.
     quint64 execute(const QString &sql);
@@ -59,15 +78,38 @@ public:
     [[noreturn]] void throwLastError() const;
 
 private:
+    enum class Retry
+    {
+        Never, // a write: its outcome is unknown once the connection is lost
+        Once,  // a read, or a statement that writes nothing (START TRANSACTION, SET)
+    };
+    template <typename Send>
+    auto perform(const QByteArray &sql, Retry retry, Send send) -> decltype(send());
+
     void requireOpen() const;
+    st_mysql *connectNew() const;
+    void reconnect();
+    void beforeStatement();
+    bool serverInTransaction() const;
+    bool droppedWhileIdle() const;
+    void markTransactionLost();
+    [[noreturn]] void throwLost(const QString &why, unsigned code, bool mayHaveRun) const;
     void run(const QByteArray &sql);
 
     QString m_name;
+    Params m_params;
     st_mysql *m_mysql = nullptr;
+    // The server dropped the connection: the next statement connects again first.
+    bool m_broken = false;
+    // The connection was lost inside a transaction that has not ended yet.
+    bool m_transactionLost = false;
+    std::shared_ptr<int> m_transactionLostMark;
+    QElapsedTimer m_sinceLastStatement;
     bool m_trace = false;
 };
 
 // Commits when asked, rolls back otherwise.
+// A lost connection while it is open ends it: the server has rolled it back.
 class Transaction
 {
 public:

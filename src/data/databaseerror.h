@@ -19,6 +19,29 @@ public:
     unsigned code() const { return m_code; }
     const char *what() const noexcept override { return m_what.constData(); }
 
+    // The server could not be reached, went away or stopped answering: the statement
+    // may or may not have run. A write that meets this must be offered again, never
+    // taken as done. The next statement connects again.
+    bool isConnectionLost() const { return isConnectionLossCode(m_code); }
+
+    static bool isConnectionLossCode(unsigned code)
+    {
+        switch (code) {
+        case 1053: // server shutdown in progress
+        case 1927: // connection was killed
+        case 2002: // cannot connect through the socket
+        case 2003: // cannot connect to the host
+        case 2005: // unknown host
+        case 2006: // server has gone away
+        case 2013: // lost connection during query
+        case 2055: // lost connection, with the system error
+        case 4031: // disconnected by the server for inactivity
+            return true;
+        default:
+            return false;
+        }
+    }
+
 private:
     QString m_kind;
     QString m_where;

@@ -73,6 +73,8 @@ Tdm::Tdm(const Settings &settings, QObject *parent) : QObject(parent)
     params.database = QLatin1String(databaseName);
     params.user = QLatin1String(userName);
     params.connectTimeoutSeconds = 15;
+    params.readTimeoutSeconds = settings.timeoutSeconds;
+    params.writeTimeoutSeconds = settings.timeoutSeconds;
     my_tolvana.setTraceStatements(settings.traceStatements);
     my_tolvana.open(params);
     buildCatalogue();
