@@ -220,6 +220,25 @@ private slots:
         QCOMPARE(dm->cds_pac->state(), ClientDataSet::State::Insert);
     }
 
+    void aShortPhoneIsRefusedOnSaveAndNothingIsLost()
+    {
+        search(QStringLiteral("Carlos"));
+        click(screen.get(), "bt_editar_pac");
+        type(screen.get(), "DBEdit6", QStringLiteral("Mae Nova"));
+        type(screen.get(), "DBEdit14", QStringLiteral("313222111"));
+        click(screen.get(), "bt_salva_pac");
+        QCOMPARE(dialogs->texts(), QStringList{"'(31)3222-111_' esta incompleto: preencha todas as "
+                                               "posicoes ou apague o valor."});
+        QVERIFY(saveEnabled());
+        QCOMPARE(dm->cds_pac->state(), ClientDataSet::State::Edit);
+        QCOMPARE(dm->cds_pac->value("mae_pac").toString(), QStringLiteral("Mae Nova"));
+        QCOMPARE(screen->findChild<QLineEdit *>("DBEdit14")->displayText(),
+                 QStringLiteral("(31)3222-111_"));
+        QCOMPARE(TestDatabase::scalar("select concat(mae_pac, ifnull(tel_fixo_pac, '-')) from "
+                                      "c_paciente where Id_paciente=3"),
+                 QStringLiteral("Zilda-"));
+    }
+
     void closedListRefusesTheButtons_data()
     {
         QTest::addColumn<QString>("button");
