@@ -1,11 +1,15 @@
 #include "startup.h"
 
+#include "dialogs.h"
+#include "settings.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 
 void Startup::applyLocaleAndFont(QApplication &app)
@@ -35,4 +39,24 @@ void Startup::showApplicationError(const QString &kind, const QString &where,
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text,
                     QMessageBox::Ok);
     box.exec();
+}
+
+QString Startup::settingsWarning(const Settings &settings)
+{
+    if (!settings.readableByOthers)
+        return {};
+    return QStringLiteral("O arquivo de configuracao %1 pode ser lido por outros usuarios e "
+                          "contem a senha do banco de dados. Use chmod 600 %1.")
+        .arg(settings.path);
+}
+
+void Startup::warnAboutSettings(const Settings &settings)
+{
+    const QString text = settingsWarning(settings);
+    if (text.isEmpty())
+        return;
+    std::fprintf(stderr, "Aviso: %s\n", qPrintable(text));
+    if (qEnvironmentVariableIntValue("TOLVANA_UNATTENDED") == 1)
+        return;
+    QTimer::singleShot(0, qApp, [text] { Dialogs::current().inform(text); });
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QApplication;
+struct Settings;
 
 namespace Startup {
 
@@ -13,5 +14,12 @@ void applyLocaleAndFont(QApplication &app);
 // The "Application Error" box of a failed start: the error's kind, where it arose and its
 // message. Also written to standard error; TOLVANA_UNATTENDED=1 skips the box.
 void showApplicationError(const QString &kind, const QString &where, const QString &message);
+
+// The warning for a settings file that other users can read, or an empty text.
+QString settingsWarning(const Settings &settings);
+// Writes that warning to standard error now and shows it once in a message box when the
+// event loop starts, that is after the main window has appeared (TOLVANA_UNATTENDED=1
+// skips the box).
+void warnAboutSettings(const Settings &settings);
 
 } // namespace Startup

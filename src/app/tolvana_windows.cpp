@@ -22,11 +22,6 @@ int main(int argc, char *argv[])
     std::unique_ptr<Tdm> dm;
     try {
         settings = Settings::load();
-        if (settings.readableByOthers)
-            std::fprintf(stderr,
-                         "Aviso: o arquivo de configuracao %s pode ser lido por outros usuarios "
-                         "(use chmod 600).\n",
-                         qPrintable(settings.path));
         dm = std::make_unique<Tdm>(settings);
     } catch (const SettingsError &e) {
         Startup::showApplicationError(QStringLiteral("SettingsError"), QString(), e.message());
@@ -45,5 +40,6 @@ int main(int argc, char *argv[])
     f_prin_tolvana.showMaximized();
     if (f_prin_tolvana.quitRequested())
         return 0;
+    Startup::warnAboutSettings(settings);
     return app.exec();
 }
