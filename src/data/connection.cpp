@@ -206,15 +206,39 @@ void Connection::markTransactionLost()
 void Connection::beforeStatement()
 {
     requireOpen();
+    QElapsedTimer timer;
+    timer.start();
     if (!m_broken && droppedWhileIdle()) {
         m_broken = true;
-        if (serverInTransaction()) {
+        const bool inTransaction = serverInTransaction();
+        if (inTransaction)
             markTransactionLost();
+        // A ping that got no answer: connecting again would only wait once more.
+        if (timedOut(timer))
+            throwStalled(inTransaction);
+        if (inTransaction)
             throwLost(QString::fromUtf8(mysql_error(m_mysql)), 2006, true);
-        }
     }
     if (m_broken)
         reconnect();
+}
+
+bool Connection::timedOut(const QElapsedTimer &timer) const
+{
+    const int timeout = m_params.readTimeoutSeconds;
+    return timeout > 0 && timer.elapsed() >= timeout * 1000 - 100;
+}
+
+void Connection::throwStalled(bool mayHaveRun) const
+{
+    const int timeout = m_params.readTimeoutSeconds;
+    throw DatabaseError(
+        errorKind, m_name,
+        mayHaveRun ? QStringLiteral("O banco de dados nao respondeu em %1 segundos; a operacao "
+                                    "pode nao ter sido gravada")
+                         .arg(timeout)
+                   : QStringLiteral("O banco de dados nao respondeu em %1 segundos").arg(timeout),
+        2013);
 }
 
 template <typename Send>
@@ -243,19 +267,11 @@ auto Connection::perform(const QByteArray &sql, Retry retry, Send send) -> declt
         if (!e.isConnectionLost())
             throw;
         m_broken = true;
-        const int timeout = m_params.readTimeoutSeconds;
-        if (timeout > 0 && timer.elapsed() >= timeout * 1000 - 100) {
+        if (timedOut(timer)) {
             // A stalled server: sending it again would only freeze the window again.
             if (inTransaction)
                 markTransactionLost();
-            throw DatabaseError(
-                errorKind, m_name,
-                retry == Retry::Once && !inTransaction
-                    ? QStringLiteral("O banco de dados nao respondeu em %1 segundos").arg(timeout)
-                    : QStringLiteral("O banco de dados nao respondeu em %1 segundos; a operacao "
-                                     "pode nao ter sido gravada")
-                          .arg(timeout),
-                e.code());
+            throwStalled(retry == Retry::Never || inTransaction);
         }
         if (inTransaction) {
             markTransactionLost();

@@ -93,7 +93,9 @@ private:
     bool serverInTransaction() const;
     bool droppedWhileIdle() const;
     void markTransactionLost();
+    bool timedOut(const QElapsedTimer &timer) const;
     [[noreturn]] void throwLost(const QString &why, unsigned code, bool mayHaveRun) const;
+    [[noreturn]] void throwStalled(bool mayHaveRun) const;
     void run(const QByteArray &sql);
 
     QString m_name;
