@@ -3,6 +3,8 @@
 #include "databaseerror.h"
 #include "query.h"
 
+#include <QCollator>
+#include <QCollatorSortKey>
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
@@ -15,8 +17,6 @@ int compareValues(const QVariant &a, const QVariant &b, FieldKind kind)
     if (a.isNull() || b.isNull())
         return int(!a.isNull()) - int(!b.isNull()); // nulls first
     switch (kind) {
-    case FieldKind::Text:
-        return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
     case FieldKind::Integer:
     case FieldKind::BigInt: {
         const qlonglong x = a.toLongLong(), y = b.toLongLong();
@@ -35,13 +35,26 @@ int compareValues(const QVariant &a, const QVariant &b, FieldKind kind)
         return x < y ? -1 : x > y;
     }
     case FieldKind::DateTime: {
+        // By the wall-clock fields: stored date-times belong to no time zone.
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
-        return x < y ? -1 : x > y;
+        const int days = x.date() < y.date() ? -1 : x.date() > y.date();
+        return days != 0 ? days : x.time() < y.time() ? -1 : x.time() > y.time();
     }
+    case FieldKind::Text: // sorted by collation keys instead
     case FieldKind::Blob:
         return 0;
     }
     return 0;
+}
+
+// Names sort as a Brazilian reader expects: accented letters next to their base letter,
+// case still significant.
+QCollator nameCollator()
+{
+    QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    collator.setNumericMode(false);
+    return collator;
 }
 
 bool sameValue(const QVariant &a, const QVariant &b)
@@ -131,6 +144,7 @@ void ClientDataSet::load(std::shared_ptr<RowStore> store)
             fail(QStringLiteral("Field '%1' not found").arg(m_fields[i].name));
     }
     m_store = std::move(store);
+    m_written.clear();
     m_columnOf = std::move(columnOf);
     m_rows.clear();
     m_rows.resize(m_store->rowCount());
@@ -151,6 +165,7 @@ void ClientDataSet::close()
     m_view.clear();
     m_log.clear();
     m_store.reset();
+    m_written.clear();
     m_buffer.clear();
     m_editRow = -1;
     m_modified = false;
@@ -195,12 +210,25 @@ void ClientDataSet::rebuildView(int keepRow)
     if (!m_indexName.isEmpty()) {
         const Index index = m_indexes.value(m_indexName);
         const int f = fieldIndex(index.field);
-        if (f >= 0) {
-            // Decode each key once; a stable sort keeps equal keys in fetch order.
+        const FieldKind kind = f >= 0 ? m_fields[f].kind : FieldKind::Blob;
+        // Each key is computed once per sort; a stable sort keeps equal keys in fetch order.
+        if (kind == FieldKind::Text) {
+            const QCollator collator = nameCollator();
+            std::vector<std::optional<QCollatorSortKey>> keys(m_rows.size());
+            for (int r : m_view) {
+                const QVariant v = rowValue(r, f);
+                if (!v.isNull())
+                    keys[r] = collator.sortKey(v.toString());
+            }
+            std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+                const auto &x = keys[a], &y = keys[b];
+                const int c = !x || !y ? int(bool(x)) - int(bool(y)) : x->compare(*y);
+                return index.descending ? c > 0 : c < 0;
+            });
+        } else if (f >= 0) {
             std::vector<QVariant> keys(m_rows.size());
             for (int r : m_view)
                 keys[r] = rowValue(r, f);
-            const FieldKind kind = m_fields[f].kind;
             std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
                 const int c = compareValues(keys[a], keys[b], kind);
                 return index.descending ? c > 0 : c < 0;
@@ -356,16 +384,18 @@ QVariant ClientDataSet::rowValue(int row, int field) const
 
 QVariant ClientDataSet::lookupValue(int row, const FieldDef &f) const
 {
-    const ClientDataSet *other = f.lookup.dataSet;
-    if (!other || !other->isActive())
-        return {};
     const int keyField = fieldIndex(f.lookup.keyField);
+    return keyField < 0 ? QVariant() : lookupOfKey(f, rowValue(row, keyField));
+}
+
+QVariant ClientDataSet::lookupOfKey(const FieldDef &f, const QVariant &key) const
+{
+    const ClientDataSet *other = f.lookup.dataSet;
+    if (!other || !other->isActive() || key.isNull())
+        return {};
     const int otherKey = other->fieldIndex(f.lookup.lookupKeyField);
     const int otherResult = other->fieldIndex(f.lookup.resultField);
-    if (keyField < 0 || otherKey < 0 || otherResult < 0)
-        return {};
-    const QVariant key = rowValue(row, keyField);
-    if (key.isNull())
+    if (otherKey < 0 || otherResult < 0)
         return {};
     for (int r = 0; r < int(other->m_rows.size()); ++r) {
         if (other->m_rows[r].deleted)
@@ -407,6 +437,35 @@ QVector<QVariant> ClientDataSet::originalValues(int row) const
         }
     }
     return values;
+}
+
+QVector<std::optional<QByteArray>> ClientDataSet::fetchedBytes(int row) const
+{
+    const Row &r = m_rows[row];
+    QVector<std::optional<QByteArray>> bytes;
+    if (r.baseline || !r.fetched)
+        return bytes; // the stored text is not known: the typed values stand for it
+    bytes.resize(m_fields.size());
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const int column = m_columnOf[i];
+        if (column >= 0 && !RowStore::isNull(r.fetched, column))
+            bytes[i] = RowStore::bytes(r.fetched, column).toByteArray();
+    }
+    return bytes;
+}
+
+QVariantMap ClientDataSet::valueMap(const QVector<QVariant> &values) const
+{
+    QVariantMap map;
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (!m_fields[i].isLookup())
+            map.insert(m_fields[i].name, values.value(i));
+    for (const FieldDef &f : m_fields) {
+        const int keyField = f.isLookup() ? fieldIndex(f.lookup.keyField) : -1;
+        if (keyField >= 0)
+            map.insert(f.name, lookupOfKey(f, values.value(keyField)));
+    }
+    return map;
 }
 
 QVariant ClientDataSet::value(const QString &name) const
@@ -633,7 +692,7 @@ void ClientDataSet::deleteRecord()
 
 // ---- writing back
 
-QList<ClientDataSet::Rejected> ClientDataSet::applyUpdates(int maxErrors)
+QList<ClientDataSet::Rejected> ClientDataSet::applyUpdates()
 {
     requireActive();
     checkBrowseMode();
@@ -645,40 +704,58 @@ QList<ClientDataSet::Rejected> ClientDataSet::applyUpdates(int maxErrors)
     for (const LogEntry &entry : m_log) {
         PendingChange change;
         change.kind = entry.kind;
-        if (entry.kind != ChangeKind::Insert)
+        if (entry.kind != ChangeKind::Insert) {
             change.original = originalValues(entry.row);
+            change.fetched = fetchedBytes(entry.row);
+        }
         if (entry.kind != ChangeKind::Delete)
             change.current = *m_rows[entry.row].current;
         changes.append(change);
     }
-    const ApplyOutcome outcome = m_provider->apply(m_fields, changes, maxErrors);
+    QList<QByteArray> columns;
+    for (const RowStore::Column &column : m_store->columns())
+        columns << column.name;
+    // A lost connection leaves here with the log untouched.
+    const ApplyOutcome outcome = m_provider->apply(m_fields, changes, columns);
 
     for (const ApplyError &error : outcome.errors) {
-        const LogEntry &entry = m_log[error.change];
-        const QVector<QVariant> &values = entry.kind == ChangeKind::Delete
-                                              ? changes[error.change].original
-                                              : changes[error.change].current;
-        QVariantMap map, original;
-        for (int i = 0; i < m_fields.size(); ++i) {
-            if (m_fields[i].isLookup())
-                continue;
-            map.insert(m_fields[i].name, values.value(i));
-            if (entry.kind != ChangeKind::Insert)
-                original.insert(m_fields[i].name, changes[error.change].original.value(i));
-        }
-        rejected.append({entry.kind, map, original, error.message});
+        const PendingChange &change = changes[error.change];
+        const QVector<QVariant> &values =
+            change.kind == ChangeKind::Delete ? change.original : change.current;
+        rejected.append(
+            {change.kind, valueMap(values),
+             change.kind == ChangeKind::Insert ? QVariantMap() : valueMap(change.original),
+             error.message});
     }
 
     std::vector<LogEntry> kept;
+    bool rowsChanged = false;
     for (int i = 0; i < int(m_log.size()); ++i) {
         if (!outcome.applied.contains(i)) {
             kept.push_back(m_log[i]);
             continue;
         }
+        if (m_log[i].kind == ChangeKind::Delete)
+            continue;
         Row &r = m_rows[m_log[i].row];
-        if (m_log[i].kind != ChangeKind::Delete)
+        const int written = outcome.writtenRow.value(i, -1);
+        if (written >= 0) {
+            r.fetched = outcome.written->row(written);
+            r.current.reset();
+            r.baseline.reset();
+            rowsChanged = true;
+        } else {
             r.baseline = std::make_unique<QVector<QVariant>>(*r.current);
+        }
     }
+    if (outcome.written)
+        m_written.push_back(outcome.written);
     m_log = std::move(kept);
+    if (rowsChanged) {
+        const int row = currentRow();
+        rebuildView(row);
+        emit reset();
+        setCurrent(m_current);
+    }
     return rejected;
 }

@@ -27,6 +27,7 @@ public:
     };
 
     // A change the database refused, with the row's values so the user can be told which.
+    // Lookup fields carry the text they showed.
     struct Rejected
     {
         ChangeKind kind;
@@ -50,6 +51,8 @@ public:
     State state() const { return m_state; }
     bool isActive() const { return m_state != State::Inactive; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    // Throws "Cannot perform this operation on a closed dataset" when closed.
+    void requireActive() const;
 
     void open();
     void close();
@@ -91,9 +94,12 @@ public:
     bool isModified() const { return m_modified; }
 
     int changeCount() const { return int(m_log.size()); }
-    // Writes the change log back in one transaction. Refused changes stay in the log and
-    // come back with their reason.
-    QList<Rejected> applyUpdates(int maxErrors = 0);
+    // Writes the change log back. Every change that does not conflict is stored; refused
+    // changes stay in the log and come back with their reason. Stored new and changed rows
+    // take the values the database now holds (a new row its key) as their values as
+    // fetched, so they can be changed and saved again. A lost connection throws its
+    // DatabaseError (Provider::isConnectionLost) with the whole log still pending.
+    QList<Rejected> applyUpdates();
 
     void addIndex(const QString &name, const QString &field, bool descending);
     bool hasIndex(const QString &name) const { return m_indexes.contains(name); }
@@ -134,7 +140,6 @@ private:
     };
 
     [[noreturn]] void fail(const QString &message) const;
-    void requireActive() const;
     void requireEditing() const;
     void load(std::shared_ptr<RowStore> store);
     void rebuildView(int keepRow);
@@ -142,7 +147,10 @@ private:
     QVariant storedValue(int row, int field) const;
     QVector<QVariant> rowValues(int row) const;
     QVector<QVariant> originalValues(int row) const;
+    QVector<std::optional<QByteArray>> fetchedBytes(int row) const;
+    QVariantMap valueMap(const QVector<QVariant> &values) const;
     QVariant lookupValue(int row, const FieldDef &field) const;
+    QVariant lookupOfKey(const FieldDef &field, const QVariant &key) const;
     int currentRow() const;
     int logIndexOf(int row) const;
     void setCurrent(int index);
@@ -152,6 +160,7 @@ private:
     QList<FieldDef> m_fields;
     State m_state = State::Inactive;
     std::shared_ptr<RowStore> m_store;
+    std::vector<std::shared_ptr<RowStore>> m_written; // rows read back after applies
     std::vector<int> m_columnOf;
     std::vector<Row> m_rows;
     std::vector<int> m_view;

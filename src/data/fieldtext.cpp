@@ -74,9 +74,16 @@ QVariant FieldText::decode(const char *data, qsizetype size, FieldKind kind)
         return time.isValid() ? QVariant(time) : QVariant();
     }
     case FieldKind::DateTime: {
-        const QDateTime dt = QDateTime::fromString(QLatin1String(data, size).left(19),
-                                                   QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return dt.isValid() ? QVariant(dt) : QVariant();
+        // A stored date-time belongs to no time zone: read it as UTC, where every wall-clock
+        // time exists (a local midnight skipped by daylight saving would read as invalid).
+        // Zero dates stay null here; the where-condition compares the server's own text.
+        const QLatin1String text(data, size);
+        const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+        const QTime time = size > 11 ? QTime::fromString(text.sliced(11).left(8), Qt::ISODate)
+                                     : QTime(0, 0);
+        if (!date.isValid() || !time.isValid())
+            return {};
+        return QDateTime(date, time, Qt::UTC);
     }
     }
     return {};

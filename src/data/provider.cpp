@@ -5,6 +5,9 @@
 #include "query.h"
 #include "sqltext.h"
 
+#include <QSet>
+#include <mysql.h>
+
 namespace {
 
 bool sameValue(const QVariant &a, const QVariant &b)
@@ -15,19 +18,31 @@ bool sameValue(const QVariant &a, const QVariant &b)
 }
 
 QString whereClause(const Connection &connection, const QList<FieldDef> &fields,
-                    const QVector<QVariant> &original)
+                    const PendingChange &change)
 {
     QStringList terms;
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef &f = fields[i];
         if (f.isLookup() || f.kind == FieldKind::Blob)
             continue;
-        const QVariant &v = original.value(i);
-        terms << (v.isNull() ? SqlText::quotedName(f.name) + QStringLiteral(" is null")
-                             : SqlText::quotedName(f.name) + QLatin1Char('=') +
-                                   SqlText::literal(connection, v, f.kind));
+        terms << (change.fetched.isEmpty()
+                      ? SqlText::typedEquals(connection, f.name, change.original.value(i), f.kind)
+                      : SqlText::fetchedEquals(connection, f.name, change.fetched.value(i),
+                                               f.kind));
     }
     return terms.join(QStringLiteral(" and "));
+}
+
+// The single-column primary key of a table, or empty.
+QString primaryKeyOf(Connection &connection, const QString &table)
+{
+    const auto keys = connection.select(QStringLiteral("show keys from %1 where Key_name='PRIMARY'")
+                                            .arg(SqlText::quotedName(table)));
+    const int column = keys->columnIndex(QStringLiteral("Column_name"));
+    if (keys->rowCount() != 1 || column < 0)
+        return {};
+    const QByteArrayView name = RowStore::bytes(keys->row(0), column);
+    return QString::fromUtf8(name.data(), name.size());
 }
 
 } // namespace
@@ -36,6 +51,13 @@ Provider::Provider(const QString &name, Query &query, QObject *parent)
     : QObject(parent), m_query(query)
 {
     setObjectName(name);
+}
+
+bool Provider::isConnectionLost(const DatabaseError &error)
+{
+    // Gone away, lost during the statement (with or without the system error), killed.
+    return error.code() == 2006 || error.code() == 2013 || error.code() == 2055 ||
+           error.code() == 1927;
 }
 
 std::shared_ptr<RowStore> Provider::fetch()
@@ -65,33 +87,32 @@ QString Provider::insertStatement(const Connection &connection, const QString &t
 }
 
 QString Provider::updateStatement(const Connection &connection, const QString &table,
-                                  const QList<FieldDef> &fields, const QVector<QVariant> &original,
-                                  const QVector<QVariant> &current)
+                                  const QList<FieldDef> &fields, const PendingChange &change)
 {
     QStringList sets;
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef &f = fields[i];
-        if (f.isLookup() || sameValue(original.value(i), current.value(i)))
+        if (f.isLookup() || sameValue(change.original.value(i), change.current.value(i)))
             continue;
         sets << SqlText::quotedName(f.name) + QLatin1Char('=') +
-                    SqlText::literal(connection, current.value(i), f.kind);
+                    SqlText::literal(connection, change.current.value(i), f.kind);
     }
     if (sets.isEmpty())
         return {};
     return QStringLiteral("update %1 set %2 where %3")
         .arg(SqlText::quotedName(table), sets.join(QLatin1Char(',')),
-             whereClause(connection, fields, original));
+             whereClause(connection, fields, change));
 }
 
 QString Provider::deleteStatement(const Connection &connection, const QString &table,
-                                  const QList<FieldDef> &fields, const QVector<QVariant> &original)
+                                  const QList<FieldDef> &fields, const PendingChange &change)
 {
     return QStringLiteral("delete from %1 where %2")
-        .arg(SqlText::quotedName(table), whereClause(connection, fields, original));
+        .arg(SqlText::quotedName(table), whereClause(connection, fields, change));
 }
 
 ApplyOutcome Provider::apply(const QList<FieldDef> &fields, const QList<PendingChange> &changes,
-                             int maxErrors)
+                             const QList<QByteArray> &columns)
 {
     ApplyOutcome outcome;
     if (changes.isEmpty())
@@ -99,45 +120,123 @@ ApplyOutcome Provider::apply(const QList<FieldDef> &fields, const QList<PendingC
 
     Connection &connection = m_query.connection();
     const QString table = SqlText::tableOf(m_query.sqlText());
-    Transaction transaction(connection);
-    QList<int> sent;
-    for (int i = 0; i < changes.size(); ++i) {
-        const PendingChange &change = changes[i];
-        QString sql;
-        switch (change.kind) {
-        case ChangeKind::Insert:
-            sql = insertStatement(connection, table, fields, change.current);
-            break;
-        case ChangeKind::Modify:
-            sql = updateStatement(connection, table, fields, change.original, change.current);
-            break;
-        case ChangeKind::Delete:
-            sql = deleteStatement(connection, table, fields, change.original);
-            break;
-        }
-        QString error;
-        if (!sql.isEmpty()) {
+    QSet<int> refused;
+    // Each pass either commits or sets at least one more change aside, so this ends.
+    for (;;) {
+        Transaction transaction(connection);
+        QVector<quint64> insertIds(changes.size(), 0);
+        bool failed = false;
+        for (int i = 0; i < changes.size(); ++i) {
+            if (refused.contains(i))
+                continue;
+            const PendingChange &change = changes[i];
+            QString sql;
+            switch (change.kind) {
+            case ChangeKind::Insert:
+                sql = insertStatement(connection, table, fields, change.current);
+                break;
+            case ChangeKind::Modify:
+                sql = updateStatement(connection, table, fields, change);
+                break;
+            case ChangeKind::Delete:
+                sql = deleteStatement(connection, table, fields, change);
+                break;
+            }
+            if (sql.isEmpty())
+                continue;
+            QString error;
             try {
                 const quint64 rows = connection.execute(sql);
-                if (change.kind != ChangeKind::Insert) {
-                    if (rows == 0)
-                        error = QStringLiteral("Record not found or changed by another user");
-                    else if (rows > 1)
-                        error = QStringLiteral("Update affected more than 1 record.");
-                }
+                if (change.kind == ChangeKind::Insert)
+                    insertIds[i] = mysql_insert_id(connection.handle());
+                else if (rows == 0)
+                    error = QStringLiteral("Record not found or changed by another user");
+                else if (rows > 1)
+                    error = QStringLiteral("Update affected more than 1 record.");
             } catch (const DatabaseError &e) {
+                if (isConnectionLost(e))
+                    throw; // the outcome is unknown: nothing is sent again
                 error = e.message();
             }
+            if (!error.isEmpty()) {
+                outcome.errors.append({i, error});
+                refused.insert(i);
+                failed = true;
+            }
         }
-        if (error.isEmpty()) {
-            sent << i;
-            continue;
-        }
-        outcome.errors.append({i, error});
-        if (maxErrors >= 0 && outcome.errors.size() > maxErrors)
-            return outcome; // rolled back by the transaction's end
+        if (failed)
+            continue; // rolled back by the transaction's end; the rest go again
+        readBack(table, fields, changes, refused, insertIds, columns, outcome);
+        transaction.commit();
+        break;
     }
-    transaction.commit();
-    outcome.applied = sent;
+    for (int i = 0; i < changes.size(); ++i)
+        if (!refused.contains(i))
+            outcome.applied << i;
+    std::sort(outcome.errors.begin(), outcome.errors.end(),
+              [](const ApplyError &a, const ApplyError &b) { return a.change < b.change; });
     return outcome;
+}
+
+void Provider::readBack(const QString &table, const QList<FieldDef> &fields,
+                        const QList<PendingChange> &changes, const QSet<int> &refused,
+                        const QVector<quint64> &insertIds, const QList<QByteArray> &columns,
+                        ApplyOutcome &outcome)
+{
+    // Read inside the transaction, while the written rows are still locked by it, so the
+    // values kept as fetched are exactly the ones this save stored.
+    outcome.writtenRow = QVector<int>(changes.size(), -1);
+    if (columns.isEmpty())
+        return;
+    Connection &connection = m_query.connection();
+    try {
+        const QString key = primaryKeyOf(connection, table);
+        int keyField = -1;
+        for (int i = 0; i < fields.size() && !key.isEmpty(); ++i)
+            if (!fields[i].isLookup() && fields[i].name.compare(key, Qt::CaseInsensitive) == 0)
+                keyField = i;
+        if (keyField < 0)
+            return;
+        QVector<QByteArray> keyOf(changes.size());
+        QStringList keys;
+        for (int i = 0; i < changes.size(); ++i) {
+            const PendingChange &change = changes[i];
+            if (change.kind == ChangeKind::Delete || refused.contains(i))
+                continue;
+            const QVariant value = change.current.value(keyField);
+            if (!value.isNull())
+                keyOf[i] = value.toString().toUtf8();
+            else if (change.kind == ChangeKind::Insert && insertIds[i] != 0)
+                keyOf[i] = QByteArray::number(insertIds[i]);
+            if (!keyOf[i].isEmpty())
+                keys << connection.quoted(QString::fromUtf8(keyOf[i]));
+        }
+        if (keys.isEmpty())
+            return;
+        QStringList names;
+        for (const QByteArray &column : columns)
+            names << SqlText::quotedName(QString::fromUtf8(column));
+        auto rows =
+            connection.select(QStringLiteral("select %1 from %2 where %3 in (%4)")
+                                  .arg(names.join(QLatin1Char(',')), SqlText::quotedName(table),
+                                       SqlText::quotedName(key), keys.join(QLatin1Char(','))));
+        const int keyColumn = rows->columnIndex(key);
+        if (keyColumn < 0)
+            return;
+        for (int i = 0; i < changes.size(); ++i) {
+            if (keyOf[i].isEmpty())
+                continue;
+            for (std::size_t r = 0; r < rows->rowCount(); ++r)
+                if (!RowStore::isNull(rows->row(r), keyColumn) &&
+                    RowStore::bytes(rows->row(r), keyColumn) == keyOf[i])
+                    outcome.writtenRow[i] = int(r);
+        }
+        outcome.written = std::move(rows);
+    } catch (const DatabaseError &e) {
+        if (isConnectionLost(e))
+            throw;
+        // The statement of this dataset is not a plain table's columns: the rows keep
+        // their typed values as fetched.
+        outcome.writtenRow.fill(-1);
+    }
 }

@@ -5,8 +5,10 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 class Query;
 class Connection;
@@ -24,6 +26,9 @@ struct PendingChange
     ChangeKind kind = ChangeKind::Modify;
     QVector<QVariant> original; // values as fetched (Modify, Delete)
     QVector<QVariant> current;  // values now (Insert, Modify)
+    // The original values exactly as the server sent them, per field (nullopt for NULL);
+    // empty when the row's stored text is not known, and `original` is compared instead.
+    QVector<std::optional<QByteArray>> fetched;
 };
 
 struct ApplyError
@@ -36,6 +41,10 @@ struct ApplyOutcome
 {
     QList<int> applied; // indexes of the changes now in the database
     QList<ApplyError> errors;
+    // The stored rows of the applied inserts and updates, read back before the commit in
+    // the columns given to apply: writtenRow[change] indexes `written`, or is -1.
+    std::shared_ptr<RowStore> written;
+    QVector<int> writtenRow;
 };
 
 // Runs its query for a client dataset and turns the client's changes into statements
@@ -51,20 +60,31 @@ public:
     // The rows of the query: its current result when it is open, a fresh run otherwise.
     std::shared_ptr<RowStore> fetch();
 
-    // maxErrors 0 stops at the first error and rolls everything back; -1 applies what it
-    // can. Lookup and blob fields never enter a where-condition.
+    // Writes the changes in one transaction. A change that fails or whose row changed
+    // elsewhere is set aside: the transaction is rolled back and the others are applied
+    // again in a new one, so every change that does not conflict is stored. A lost
+    // connection ends the apply with its DatabaseError and nothing is retried.
+    // `columns` names the columns in which the written rows are read back.
+    // Lookup and blob fields never enter a where-condition.
     ApplyOutcome apply(const QList<FieldDef> &fields, const QList<PendingChange> &changes,
-                       int maxErrors);
+                       const QList<QByteArray> &columns = {});
+
+    // Error codes of the client library for a connection that went away mid-statement.
+    static bool isConnectionLost(const class DatabaseError &error);
 
     static QString insertStatement(const Connection &connection, const QString &table,
                                    const QList<FieldDef> &fields, const QVector<QVariant> &values);
+    // Empty when no field changed.
     static QString updateStatement(const Connection &connection, const QString &table,
-                                   const QList<FieldDef> &fields, const QVector<QVariant> &original,
-                                   const QVector<QVariant> &current);
+                                   const QList<FieldDef> &fields, const PendingChange &change);
     static QString deleteStatement(const Connection &connection, const QString &table,
-                                   const QList<FieldDef> &fields,
-                                   const QVector<QVariant> &original);
+                                   const QList<FieldDef> &fields, const PendingChange &change);
 
 private:
+    void readBack(const QString &table, const QList<FieldDef> &fields,
+                  const QList<PendingChange> &changes, const QSet<int> &refused,
+                  const QVector<quint64> &insertIds, const QList<QByteArray> &columns,
+                  ApplyOutcome &outcome);
+
     Query &m_query;
 };

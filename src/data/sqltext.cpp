@@ -63,10 +63,14 @@ QString SqlText::literal(const Connection &connection, const QVariant &value, Fi
     case FieldKind::Time:
         return QLatin1Char('\'') + value.toTime().toString(QStringLiteral("HH:mm:ss")) +
                QLatin1Char('\'');
-    case FieldKind::DateTime:
-        return QLatin1Char('\'') +
-               value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+    case FieldKind::DateTime: {
+        // The wall-clock fields as given: a local time skipped by daylight saving makes an
+        // invalid QDateTime whose text would be empty.
+        const QDateTime dt = value.toDateTime();
+        return QLatin1Char('\'') + dt.date().toString(QStringLiteral("yyyy-MM-dd")) +
+               QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss")) +
                QLatin1Char('\'');
+    }
     case FieldKind::Blob:
         return QStringLiteral("X'") + QString::fromLatin1(value.toByteArray().toHex()) +
                QLatin1Char('\'');
@@ -107,6 +111,52 @@ QString SqlText::quotedName(const QString &name)
     QString escaped = name;
     escaped.replace(QLatin1Char('`'), QStringLiteral("``"));
     return QLatin1Char('`') + escaped + QLatin1Char('`');
+}
+
+namespace {
+
+const QString binaryCollation = QStringLiteral(" COLLATE utf8mb4_bin");
+
+bool isPlainInteger(QByteArrayView text)
+{
+    if (text.startsWith('-'))
+        text = text.sliced(1);
+    if (text.isEmpty())
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString SqlText::fetchedEquals(const Connection &connection, const QString &name,
+                               const std::optional<QByteArray> &fetched, FieldKind kind)
+{
+    if (!fetched)
+        return quotedName(name) + QStringLiteral(" is null");
+    const bool integer = kind == FieldKind::Integer || kind == FieldKind::BigInt;
+    if (integer && isPlainInteger(*fetched))
+        return quotedName(name) + QLatin1Char('=') + QString::fromLatin1(*fetched);
+    // Dates, times and numbers go back as the text the server sent: a zero date or a
+    // local-time gap compares as stored, where a decoded value would not exist.
+    QString term = quotedName(name) + QStringLiteral("='") +
+                   QString::fromUtf8(connection.escapeBytes(*fetched)) + QLatin1Char('\'');
+    if (kind == FieldKind::Text)
+        term += binaryCollation;
+    return term;
+}
+
+QString SqlText::typedEquals(const Connection &connection, const QString &name,
+                             const QVariant &value, FieldKind kind)
+{
+    if (value.isNull() || !value.isValid())
+        return quotedName(name) + QStringLiteral(" is null");
+    QString term = quotedName(name) + QLatin1Char('=') + literal(connection, value, kind);
+    if (kind == FieldKind::Text)
+        term += binaryCollation;
+    return term;
 }
 
 QStringList SqlText::parameterNames(const QString &sql)

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class Connection;
 
@@ -18,6 +19,15 @@ QString literal(const Connection &connection, const QVariant &value, FieldKind k
 QString literal(const Connection &connection, const QVariant &value);
 // `name`, for table and column names.
 QString quotedName(const QString &name);
+
+// One term of the where-condition of an update or delete: the column compared with its
+// value exactly as the server sent it (nullopt for NULL). Text compares binary, so a case-
+// or accent-only change made elsewhere counts as a change.
+QString fetchedEquals(const Connection &connection, const QString &name,
+                      const std::optional<QByteArray> &fetched, FieldKind kind);
+// The same for a value known only as typed (a row whose stored text was never read back).
+QString typedEquals(const Connection &connection, const QString &name, const QVariant &value,
+                    FieldKind kind);
 
 // The names of the :name parameters of a statement, in order of first appearance, ignoring
 // text inside quotes.

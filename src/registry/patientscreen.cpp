@@ -1,6 +1,7 @@
 #include "patientscreen.h"
 
 #include "accessibility.h"
+#include "databaseerror.h"
 #include "dbcombobox.h"
 #include "dbedit.h"
 #include "dbgrid.h"
@@ -210,7 +211,7 @@ void PatientScreen::buildFields(QGridLayout *grid)
         }
         control->setObjectName(QLatin1String(item.name));
         Accessibility::setCaption(control, caption);
-        m_captions.insert(QLatin1String(item.field), QString::fromLatin1(item.caption));
+        m_captions.append({QLatin1String(item.field), QString::fromLatin1(item.caption)});
         // Each pair takes a caption cell and a control cell; a wide field takes two pairs.
         grid->addWidget(caption, item.row, item.column * 2);
         grid->addWidget(control, item.row, item.column * 2 + 1, 1, item.span * 2 - 1);
@@ -272,6 +273,8 @@ void PatientScreen::bt_lista_pacClick()
 
 void PatientScreen::dbg_pacTitleClick(int column)
 {
+    // A closed list has nothing to sort: refused like the other buttons, no order recorded.
+    m_dm.cds_pac->requireActive();
     for (int c = 0; c < dbg_pac->columnCount(); ++c)
         dbg_pac->setTitleBold(c, false);
     const QString field = dbg_pac->columnField(column);
@@ -280,8 +283,7 @@ void PatientScreen::dbg_pacTitleClick(int column)
         m_dm.cds_pac->addIndex(order.name, field, order.descending);
     dbg_pac->setTitleBold(column, true);
     m_dm.cds_pac->setIndexName(order.name);
-    if (m_dm.cds_pac->isActive())
-        m_dm.cds_pac->first();
+    m_dm.cds_pac->first();
 }
 
 void PatientScreen::bt_novo_pacClick()
@@ -304,10 +306,35 @@ void PatientScreen::bt_cancelar_pacClick()
 
 void PatientScreen::bt_salva_pacClick()
 {
-    const QList<ClientDataSet::Rejected> rejected = m_dm.cds_pac->applyUpdates(0);
+    ClientDataSet &list = *m_dm.cds_pac;
+    if (list.isActive())
+        list.checkBrowseMode(); // the row being typed counts among the changes
+    const int pending = list.changeCount();
+    QList<ClientDataSet::Rejected> rejected;
+    try {
+        rejected = list.applyUpdates();
+    } catch (const DatabaseError &e) {
+        if (!Provider::isConnectionLost(e))
+            throw;
+        // Whether the server stored anything is unknown: keep every typed value pending and
+        // "Salvar" enabled, and leave the list as it is.
+        Dialogs::current().error(RejectionMessage::connectionLost(e.message()));
+        return;
+    }
     bt_salva_pac->setEnabled(false);
-    if (!rejected.isEmpty())
-        Dialogs::current().inform(RejectionMessage::forPatients(rejected, m_captions));
-    m_dm.cds_pac->close();
-    m_dm.cds_pac->open();
+    if (rejected.isEmpty()) {
+        list.close();
+        list.open();
+        return;
+    }
+    const int stored = pending - list.changeCount();
+    QString reloadError;
+    try {
+        list.close();
+        list.open();
+    } catch (const DatabaseError &e) {
+        reloadError = e.message();
+    }
+    Dialogs::current().inform(
+        RejectionMessage::forPatients(rejected, m_captions, stored, reloadError));
 }

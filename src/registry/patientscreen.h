@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMap>
+#include <QList>
+#include <QPair>
 #include <QWidget>
 
 class Tdm;
@@ -56,5 +57,5 @@ private:
     void openInsurers();
 
     Tdm &m_dm;
-    QMap<QString, QString> m_captions; // field -> caption, for messages
+    QList<QPair<QString, QString>> m_captions; // field and caption in screen order, for messages
 };

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -143,7 +144,7 @@ private slots:
         QCOMPARE(dm->cds_pac->changeCount(), 1);
         QCOMPARE(dm->cds_pac->value("nome_pac").toString(), QStringLiteral("Bruno Lima Filho"));
 
-        QVERIFY(dm->cds_pac->applyUpdates(0).isEmpty());
+        QVERIFY(dm->cds_pac->applyUpdates().isEmpty());
         TestDatabase::run(
             QStringLiteral("update c_paciente set mae_pac='Outra' where Id_paciente=3"));
         dm->cds_pac->refresh();
@@ -183,7 +184,7 @@ private slots:
         dm->cds_pac->moveTo(1);
         dm->cds_pac->deleteRecord();
 
-        QVERIFY(dm->cds_pac->applyUpdates(0).isEmpty());
+        QVERIFY(dm->cds_pac->applyUpdates().isEmpty());
         QCOMPARE(dm->cds_pac->changeCount(), 0);
         QCOMPARE(TestDatabase::scalar("select group_concat(nome_pac order by Id_paciente) from "
                                       "c_paciente"),
@@ -207,17 +208,45 @@ private slots:
                                 "('O\\'Hara',1310100)"));
     }
 
+    void updateAndDeleteCompareEveryFieldAsStored()
+    {
+        dm->cds_convenio->open();
+        FieldDef lookup{"conv",
+                        FieldKind::Text,
+                        40,
+                        {},
+                        {"convenio", dm->cds_convenio, "id_convenio", "nome_convenio"}};
+        const QList<FieldDef> fields{{"Id_paciente", FieldKind::Integer},
+                                     {"nome_pac", FieldKind::Text, 50},
+                                     {"nascimento", FieldKind::Date},
+                                     {"foto_pac", FieldKind::Blob},
+                                     lookup};
+        PendingChange change;
+        change.original = {3, QStringLiteral("Otavio"), QVariant(), QByteArray("jpeg"), {}};
+        change.current = {3, QStringLiteral("Otávio"), QVariant(), QByteArray("jpeg"), {}};
+        change.fetched = {QByteArray("3"), QByteArray("Otavio"), QByteArray("0000-00-00"),
+                          QByteArray("jpeg"), std::nullopt};
+        QCOMPARE(Provider::updateStatement(dm->my_tolvana, "c_paciente", fields, change),
+                 QStringLiteral("update `c_paciente` set `nome_pac`='Otávio' where "
+                                "`Id_paciente`=3 and `nome_pac`='Otavio' COLLATE utf8mb4_bin "
+                                "and `nascimento`='0000-00-00'"));
+        QCOMPARE(Provider::deleteStatement(dm->my_tolvana, "c_paciente", fields, change),
+                 QStringLiteral("delete from `c_paciente` where `Id_paciente`=3 and "
+                                "`nome_pac`='Otavio' COLLATE utf8mb4_bin and "
+                                "`nascimento`='0000-00-00'"));
+    }
+
     void valuesFullOfQuotesRoundTrip()
     {
         const QString tricky = QStringLiteral("D'Avila \"Zeca\" \\ 100% _x_ ;--");
         searchAll();
         dm->cds_pac->edit();
         dm->cds_pac->setValue("nome_pac", tricky);
-        QVERIFY(dm->cds_pac->applyUpdates(0).isEmpty());
+        QVERIFY(dm->cds_pac->applyUpdates().isEmpty());
         // The where-condition of a second change compares the tricky text as stored.
         dm->cds_pac->edit();
         dm->cds_pac->setValue("mae_pac", QStringLiteral("Mae"));
-        QVERIFY(dm->cds_pac->applyUpdates(0).isEmpty());
+        QVERIFY(dm->cds_pac->applyUpdates().isEmpty());
         dm->cds_pac->close();
         dm->cds_pac->open();
         QCOMPARE(dm->cds_pac->value("nome_pac").toString(), tricky);
@@ -233,11 +262,11 @@ private slots:
 
         dm->cds_pac->edit();
         dm->cds_pac->setValue("mae_pac", QStringLiteral("Primeira"));
-        QVERIFY(dm->cds_pac->applyUpdates(0).isEmpty());
+        QVERIFY(dm->cds_pac->applyUpdates().isEmpty());
 
         other->cds_pac->edit();
         other->cds_pac->setValue("mae_pac", QStringLiteral("Segunda"));
-        const QList<ClientDataSet::Rejected> rejected = other->cds_pac->applyUpdates(0);
+        const QList<ClientDataSet::Rejected> rejected = other->cds_pac->applyUpdates();
         QCOMPARE(rejected.size(), 1);
         QCOMPARE(rejected[0].reason, QStringLiteral("Record not found or changed by another user"));
         QCOMPARE(rejected[0].values.value("Id_paciente").toInt(), 1);
@@ -246,7 +275,7 @@ private slots:
                  QStringLiteral("Primeira"));
     }
 
-    void failureRollsBackEveryChange()
+    void aRefusedChangeLeavesTheOthersStored()
     {
         searchAll();
         dm->cds_pac->edit();
@@ -254,12 +283,149 @@ private slots:
         dm->cds_pac->moveTo(2);
         dm->cds_pac->edit();
         dm->cds_pac->setValue("nome_pac", QStringLiteral("Bruno Alterado"));
+        dm->cds_pac->append();
+        dm->cds_pac->setValue("nome_pac", QStringLiteral("Zeca Novo"));
         dm->cds_pac->post();
         TestDatabase::run(QStringLiteral("update c_paciente set cpf='999' where Id_paciente=3"));
-        QCOMPARE(dm->cds_pac->applyUpdates(0).size(), 1);
-        QCOMPARE(dm->cds_pac->changeCount(), 2);
+
+        const QList<ClientDataSet::Rejected> rejected = dm->cds_pac->applyUpdates();
+        QCOMPARE(rejected.size(), 1);
+        QCOMPARE(rejected[0].kind, ChangeKind::Modify);
+        QCOMPARE(rejected[0].values.value("nome_pac").toString(), QStringLiteral("Bruno Alterado"));
+        QCOMPARE(rejected[0].original.value("nome_pac").toString(), QStringLiteral("Bruno Lima"));
+        QCOMPARE(dm->cds_pac->changeCount(), 1); // only the refused one stays pending
+        QCOMPARE(TestDatabase::scalar("select group_concat(nome_pac order by Id_paciente) from "
+                                      "c_paciente"),
+                 QStringLiteral("Maria Alterada,ana Souza,Bruno Lima,Zeca Novo"));
+    }
+
+    void aConflictingDeleteIsReported()
+    {
+        searchAll();
+        dm->cds_pac->moveTo(1);
+        dm->cds_pac->deleteRecord();
+        dm->cds_pac->moveTo(1); // Bruno
+        dm->cds_pac->deleteRecord();
+        TestDatabase::run(
+            QStringLiteral("update c_paciente set mae_pac='Rita Souza' where Id_paciente=2"));
+        const QList<ClientDataSet::Rejected> rejected = dm->cds_pac->applyUpdates();
+        QCOMPARE(rejected.size(), 1);
+        QCOMPARE(rejected[0].kind, ChangeKind::Delete);
+        QCOMPARE(rejected[0].original.value("nome_pac").toString(), QStringLiteral("ana Souza"));
+        QCOMPARE(rejected[0].reason, QStringLiteral("Record not found or changed by another user"));
+        QCOMPARE(TestDatabase::scalar("select group_concat(Id_paciente order by Id_paciente) "
+                                      "from c_paciente"),
+                 QStringLiteral("1,2"));
+    }
+
+    void aSavedNewRowGetsItsKeyAndCanBeSavedAgain()
+    {
+        searchAll();
+        dm->cds_pac->append();
+        dm->cds_pac->setValue("nome_pac", QStringLiteral("Zeca Novo"));
+        QVERIFY(dm->cds_pac->applyUpdates().isEmpty());
+        const QString key =
+            TestDatabase::scalar("select Id_paciente from c_paciente where nome_pac='Zeca Novo'");
+        QCOMPARE(dm->cds_pac->value("Id_paciente").toString(), key);
+        // Its values as fetched are the stored ones: a second save before any reload is an
+        // ordinary update, and a later change elsewhere is still caught.
+        dm->cds_pac->edit();
+        dm->cds_pac->setValue("mae_pac", QStringLiteral("Mae do Zeca"));
+        QVERIFY(dm->cds_pac->applyUpdates().isEmpty());
+        QCOMPARE(TestDatabase::scalar("select mae_pac from c_paciente where nome_pac='Zeca Novo'"),
+                 QStringLiteral("Mae do Zeca"));
+        TestDatabase::run(QStringLiteral("update c_paciente set cpf='1' where Id_paciente=") + key);
+        dm->cds_pac->edit();
+        dm->cds_pac->setValue("mae_pac", QStringLiteral("Outra"));
+        QCOMPARE(dm->cds_pac->applyUpdates().size(), 1);
+    }
+
+    void aChangeMadeElsewhereIsSeenToTheLastByte_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::newRow("accent only") << "Maria da Sílva";
+        QTest::newRow("case only") << "MARIA DA SILVA";
+    }
+    void aChangeMadeElsewhereIsSeenToTheLastByte()
+    {
+        QFETCH(QString, elsewhere);
+        searchAll();
+        TestDatabase::run(QStringLiteral("update c_paciente set nome_pac='%1' where "
+                                         "Id_paciente=1")
+                              .arg(elsewhere));
+        dm->cds_pac->edit();
+        dm->cds_pac->setValue("mae_pac", QStringLiteral("Stale"));
+        QCOMPARE(dm->cds_pac->applyUpdates().size(), 1);
         QCOMPARE(TestDatabase::scalar("select nome_pac from c_paciente where Id_paciente=1"),
-                 QStringLiteral("Maria da Silva"));
+                 elsewhere);
+    }
+
+    void storedValuesTheWorkstationCannotShowStillSave_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("zero birth date") << "nascimento"
+                                         << "0000-00-00";
+        QTest::newRow("midnight skipped by daylight saving") << "dt_cad_pac"
+                                                             << "2018-11-04 00:00:00";
+    }
+    void storedValuesTheWorkstationCannotShowStillSave()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "America/Sao_Paulo");
+        const auto restoreZone =
+            qScopeGuard([&] { zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone); });
+        TestDatabase::run(QStringLiteral("update c_paciente set %1='%2' where Id_paciente=1")
+                              .arg(column, stored));
+        searchAll();
+        if (column == QLatin1String("nascimento"))
+            QCOMPARE(dm->cds_pac->displayText(column), QString()); // a zero date shows empty
+        else
+            QCOMPARE(dm->cds_pac->displayText(column), QStringLiteral("04/11/2018"));
+        dm->cds_pac->edit();
+        dm->cds_pac->setValue("nome_pac", QStringLiteral("Maria Corrigida"));
+        QVERIFY(dm->cds_pac->applyUpdates().isEmpty());
+        QCOMPARE(TestDatabase::scalar(
+                     QStringLiteral("select concat(nome_pac, '|', %1) from c_paciente where "
+                                    "Id_paciente=1")
+                         .arg(column)),
+                 QStringLiteral("Maria Corrigida|") + stored);
+        dm->cds_pac->deleteRecord();
+        QVERIFY(dm->cds_pac->applyUpdates().isEmpty());
+        QCOMPARE(TestDatabase::scalar("select count(*) from c_paciente where Id_paciente=1"),
+                 QStringLiteral("0"));
+    }
+
+    void aLostConnectionKeepsEveryChangePending()
+    {
+        searchAll();
+        // The server drops the connection in the middle of the save.
+        TestDatabase::run(QStringLiteral(
+            "create trigger cai before update on c_paciente for each row begin "
+            "if new.mae_pac = 'cai' then kill connection connection_id(); end if; end"));
+        dm->cds_pac->append();
+        dm->cds_pac->setValue("nome_pac", QStringLiteral("Zeca Novo"));
+        dm->cds_pac->moveTo(2);
+        dm->cds_pac->edit();
+        dm->cds_pac->setValue("mae_pac", QStringLiteral("cai"));
+        try {
+            dm->cds_pac->applyUpdates();
+            QFAIL("the save should have met the lost connection");
+        } catch (const DatabaseError &e) {
+            QVERIFY2(Provider::isConnectionLost(e), qPrintable(e.message()));
+        }
+        QCOMPARE(dm->cds_pac->changeCount(), 2);
+        QCOMPARE(TestDatabase::scalar("select count(*) from c_paciente"), QStringLiteral("3"));
+        // Nothing was resent on its own; saving again once the cause is gone stores both.
+        TestDatabase::run(QStringLiteral("drop trigger cai"));
+        dm->cds_pac->edit();
+        dm->cds_pac->setValue("mae_pac", QStringLiteral("Clara Lima"));
+        QVERIFY(dm->cds_pac->applyUpdates().isEmpty());
+        QCOMPARE(TestDatabase::scalar("select count(*) from c_paciente where nome_pac='Zeca "
+                                      "Novo' or mae_pac='Clara Lima'"),
+                 QStringLiteral("2"));
     }
 
     void emptyChangeLogSendsNothing()
@@ -270,7 +436,7 @@ private slots:
         traced.clear();
         const QtMessageHandler previous = qInstallMessageHandler(captureStatements);
         dm->cds_pac->edit(); // nothing typed
-        const auto rejected = dm->cds_pac->applyUpdates(0);
+        const auto rejected = dm->cds_pac->applyUpdates();
         qInstallMessageHandler(previous);
         QVERIFY(rejected.isEmpty());
         QVERIFY2(traced.isEmpty(), qPrintable(traced.join(QLatin1Char('\n'))));
@@ -284,8 +450,9 @@ private slots:
         QStringList names;
         for (int i = 0; i < dm->cds_pac->recordCount(); ++i)
             names << dm->cds_pac->displayTextAt(i, dm->cds_pac->fieldIndex("nome_pac"));
-        // Upper case sorts before lower case.
-        QCOMPARE(names, QStringList({"Bruno Lima", "Maria da Silva", "ana Souza"}));
+        // By the Brazilian collation, not by character codes: a lower-case initial sorts with
+        // its letter.
+        QCOMPARE(names, QStringList({"ana Souza", "Bruno Lima", "Maria da Silva"}));
         QCOMPARE(dm->cds_pac->recNo(), 0);
 
         dm->cds_pac->addIndex(QStringLiteral("nascimento_DESC"), QStringLiteral("nascimento"),
@@ -297,6 +464,34 @@ private slots:
         dm->cds_pac->open();
         QCOMPARE(dm->cds_pac->indexName(), QStringLiteral("nascimento_DESC"));
         QCOMPARE(dm->cds_pac->value("nome_pac").toString(), QStringLiteral("Bruno Lima"));
+    }
+
+    void namesSortAsABrazilianReaderExpects_data()
+    {
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QStringList>("sorted");
+        const QStringList ascending{"ana",   "Ana",   "Ângela", "Bruno",
+                                    "Élcio", "Ítalo", "Zélia",  "Zuleica"};
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        QTest::newRow("ascending") << false << ascending;
+        QTest::newRow("descending") << true << descending;
+    }
+    void namesSortAsABrazilianReaderExpects()
+    {
+        QFETCH(bool, descending);
+        QFETCH(QStringList, sorted);
+        TestDatabase::run(QStringLiteral(
+            "delete from c_paciente;\n"
+            "insert into c_paciente (nome_pac) values ('Ítalo'),"
+            "('Zuleica'),('Ana'),('Élcio'),('Bruno'),('ana'),('Ângela'),('Zélia');"));
+        searchAll();
+        dm->cds_pac->addIndex(QStringLiteral("nome"), QStringLiteral("nome_pac"), descending);
+        dm->cds_pac->setIndexName(QStringLiteral("nome"));
+        QStringList names;
+        for (int i = 0; i < dm->cds_pac->recordCount(); ++i)
+            names << dm->cds_pac->displayTextAt(i, dm->cds_pac->fieldIndex("nome_pac"));
+        QCOMPARE(names, sorted);
     }
 
     void filterByProcedureNameAndTypedParameters()

@@ -3,6 +3,7 @@
 #include "testdatabase.h"
 
 #include <QDate>
+#include <QScopeGuard>
 #include <QTest>
 
 class TestSqlText : public QObject
@@ -41,6 +42,62 @@ private slots:
         if (!names.isEmpty() && names.first() != QLatin1String("nothing"))
             values.append({names.first(), value});
         QCOMPARE(SqlText::bindParameters(*connection, sql, values), bound);
+    }
+
+    void whereTermsCompareTheStoredTextBinary_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariant>("fetched"); // a null variant for NULL
+        QTest::addColumn<QString>("term");
+        const auto bytes = [](const char *text) { return QVariant(QByteArray(text)); };
+        QTest::newRow("null") << "mae_pac" << int(FieldKind::Text) << QVariant()
+                              << "`mae_pac` is null";
+        QTest::newRow("text compares binary")
+            << "nome_pac" << int(FieldKind::Text)
+            << QVariant(QStringLiteral("Otávio D'Ávila").toUtf8())
+            << "`nome_pac`='Otávio D\\'Ávila' COLLATE utf8mb4_bin";
+        QTest::newRow("empty text")
+            << "cpf" << int(FieldKind::Text) << bytes("") << "`cpf`='' COLLATE utf8mb4_bin";
+        QTest::newRow("integer") << "Id_paciente" << int(FieldKind::Integer) << bytes("42")
+                                 << "`Id_paciente`=42";
+        QTest::newRow("zero date as stored") << "nascimento" << int(FieldKind::Date)
+                                             << bytes("0000-00-00") << "`nascimento`='0000-00-00'";
+        QTest::newRow("date-time as stored")
+            << "dt_cad_pac" << int(FieldKind::DateTime) << bytes("2018-11-04 00:00:00")
+            << "`dt_cad_pac`='2018-11-04 00:00:00'";
+        QTest::newRow("double as stored") << "valor_proced" << int(FieldKind::Double)
+                                          << bytes("1200.5") << "`valor_proced`='1200.5'";
+    }
+    void whereTermsCompareTheStoredTextBinary()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QFETCH(QVariant, fetched);
+        QFETCH(QString, term);
+        const std::optional<QByteArray> raw =
+            fetched.isNull() ? std::nullopt : std::optional(fetched.toByteArray());
+        QCOMPARE(SqlText::fetchedEquals(*connection, name, raw, FieldKind(kind)), term);
+    }
+
+    void typedWhereTermsCompareBinaryToo()
+    {
+        QCOMPARE(SqlText::typedEquals(*connection, "nome_pac", QStringLiteral("Otavio"),
+                                      FieldKind::Text),
+                 QStringLiteral("`nome_pac`='Otavio' COLLATE utf8mb4_bin"));
+        QCOMPARE(SqlText::typedEquals(*connection, "nascimento", QVariant(), FieldKind::Date),
+                 QStringLiteral("`nascimento` is null"));
+    }
+
+    void dateTimeLiteralKeepsAWallClockTimeSkippedLocally()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "America/Sao_Paulo");
+        const auto restoreZone =
+            qScopeGuard([&] { zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone); });
+        const QDateTime skipped(QDate(2018, 11, 4), QTime(0, 0)); // invalid in local time
+        QCOMPARE(SqlText::literal(*connection, skipped, FieldKind::DateTime),
+                 QStringLiteral("'2018-11-04 00:00:00'"));
     }
 
     void tableOfStatement_data()

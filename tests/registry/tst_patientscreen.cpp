@@ -318,6 +318,138 @@ private slots:
                  QStringLiteral("Primeira"));
         QCOMPARE(other->cds_pac->value("mae_pac").toString(), QStringLiteral("Primeira"));
     }
+
+    void aSaveWithOneConflictStoresTheRestAndSaysWhatWasRefused()
+    {
+        click(screen.get(), "bt_lista_pac");
+        TestDatabase::run(
+            QStringLiteral("update c_paciente set mae_pac='Zilda Maria' where Id_paciente=3"));
+        dm->cds_pac->moveTo(2); // Carlos Mariano: changed at another workstation
+        click(screen.get(), "bt_editar_pac");
+        type(screen.get(), "DBEdit6", QStringLiteral("Mae Digitada"));
+        type(screen.get(), "DBEdit21", QStringLiteral("Serra"));
+        dm->cds_pac->moveTo(3); // Joana D'Arc
+        click(screen.get(), "bt_editar_pac");
+        type(screen.get(), "DBEdit18", QStringLiteral("Casa 2"));
+        click(screen.get(), "bt_novo_pac");
+        type(screen.get(), "dbe_nome_pac", QStringLiteral("Zeca Novo"));
+        click(screen.get(), "bt_salva_pac");
+
+        QCOMPARE(dialogs->texts(),
+                 QStringList{
+                     "Paciente \"Carlos Mariano\" (Registro: 3) nao foi salvo: o cadastro foi "
+                     "alterado ou excluido em outra estacao depois de carregado nesta.\n"
+                     "Dados digitados que nao foram gravados:\n"
+                     "  Nome da mae: Mae Digitada\n"
+                     "  Bairro: Serra\n\n"
+                     "As outras 2 alteracoes desta gravacao foram gravadas. A lista mostra agora "
+                     "os dados atuais do banco de dados; digite novamente o que for preciso e "
+                     "clique em Salvar."});
+        QCOMPARE(TestDatabase::scalar("select concat_ws('|', mae_pac, ifnull(bairro_pac, '-')) "
+                                      "from c_paciente where Id_paciente=3"),
+                 QStringLiteral("Zilda Maria|-"));
+        QCOMPARE(TestDatabase::scalar("select complemento_pac from c_paciente where "
+                                      "Id_paciente=4"),
+                 QStringLiteral("Casa 2"));
+        QCOMPARE(TestDatabase::scalar("select count(*) from c_paciente where nome_pac='Zeca "
+                                      "Novo'"),
+                 QStringLiteral("1"));
+        QCOMPARE(dm->cds_pac->recordCount(), 6);
+        QVERIFY(!saveEnabled());
+    }
+
+    void aConflictingDeleteIsReportedAndTheOtherIsStored()
+    {
+        click(screen.get(), "bt_lista_pac");
+        TestDatabase::run(
+            QStringLiteral("update c_paciente set cpf='333.333.333-34' where Id_paciente=3"));
+        auto *grid = screen->findChild<DbGrid *>("dbg_pac");
+        dm->cds_pac->moveTo(2);       // Carlos Mariano, changed at another workstation
+        for (int i = 0; i < 2; ++i) { // then Joana D'Arc, now in its place
+            dialogs->answers = {Dialogs::Answer::Ok};
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        }
+        click(screen.get(), "bt_editar_pac");
+        click(screen.get(), "bt_salva_pac");
+        QCOMPARE(dialogs->texts().value(2),
+                 QStringLiteral("Paciente \"Carlos Mariano\" (Registro: 3) nao foi excluido: o "
+                                "cadastro foi alterado ou excluido em outra estacao depois de "
+                                "carregado nesta.\n\nA outra alteracao desta gravacao foi "
+                                "gravada. A lista mostra agora os dados atuais do banco de "
+                                "dados; digite novamente o que for preciso e clique em Salvar."));
+        QCOMPARE(TestDatabase::scalar("select group_concat(Id_paciente order by Id_paciente) "
+                                      "from c_paciente"),
+                 QStringLiteral("1,2,3,5"));
+    }
+
+    void aLostConnectionDuringASaveKeepsWhatWasTyped()
+    {
+        search(QStringLiteral("Carlos"));
+        // The server drops the connection in the middle of the save.
+        TestDatabase::run(QStringLiteral(
+            "create trigger cai before update on c_paciente for each row begin "
+            "if new.mae_pac = 'Mae Nova' then kill connection connection_id(); end if; end"));
+        click(screen.get(), "bt_editar_pac");
+        type(screen.get(), "DBEdit6", QStringLiteral("Mae Nova"));
+        click(screen.get(), "bt_salva_pac");
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(dialogs->shown[0].kind, ScriptedDialogs::Shown::Error);
+        QVERIFY2(dialogs->shown[0].text.startsWith(
+                     QStringLiteral("A conexao com o banco de dados foi perdida durante a "
+                                    "gravacao; as alteracoes podem nao ter sido gravadas.")),
+                 qPrintable(dialogs->shown[0].text));
+        QVERIFY(!dialogs->shown[0].text.contains(QStringLiteral("A lista mostra")));
+        QVERIFY(saveEnabled());
+        QCOMPARE(dm->cds_pac->value("mae_pac").toString(), QStringLiteral("Mae Nova"));
+        QCOMPARE(TestDatabase::scalar("select mae_pac from c_paciente where Id_paciente=3"),
+                 QStringLiteral("Zilda"));
+        // Saving again once the connection is back stores it.
+        TestDatabase::run(QStringLiteral("drop trigger cai"));
+        click(screen.get(), "bt_salva_pac");
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(TestDatabase::scalar("select mae_pac from c_paciente where Id_paciente=3"),
+                 QStringLiteral("Mae Nova"));
+    }
+
+    void aPatientWithAZeroBirthDateCanBeCorrected()
+    {
+        TestDatabase::run(
+            QStringLiteral("update c_paciente set nascimento='0000-00-00' where Id_paciente=3"));
+        search(QStringLiteral("Carlos"));
+        QCOMPARE(screen->findChild<QLineEdit *>("DBEdit3")->text(), QString());
+        click(screen.get(), "bt_editar_pac");
+        type(screen.get(), "DBEdit6", QStringLiteral("Mae Nova"));
+        click(screen.get(), "bt_salva_pac");
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->texts().join('\n')));
+        QCOMPARE(TestDatabase::scalar("select concat(mae_pac, ' ', nascimento) from c_paciente "
+                                      "where Id_paciente=3"),
+                 QStringLiteral("Mae Nova 0000-00-00"));
+    }
+
+    void titleClickOnAClosedListIsRefused()
+    {
+        auto *grid = screen->findChild<DbGrid *>("dbg_pac");
+        emit grid->titleClick(1);
+        QCOMPARE(dialogs->texts(),
+                 QStringList{"cds_pac: Cannot perform this operation on a closed dataset."});
+        QVERIFY2(dm->cds_pac->indexName().isEmpty(), "no order is recorded");
+        click(screen.get(), "bt_lista_pac");
+        emit grid->titleClick(1);
+        QCOMPARE(dm->cds_pac->indexName(), QStringLiteral("nome_pac_ASC"));
+    }
+
+    void titleClickSortsAccentedNamesWithTheirLetter()
+    {
+        TestDatabase::run(QStringLiteral(
+            "insert into c_paciente (nome_pac) values ('Ângela Rosa'),('Élcio Dias'),"
+            "('Ítalo Reis'),('Zuleica Reis');"));
+        click(screen.get(), "bt_lista_pac");
+        emit screen->findChild<DbGrid *>("dbg_pac")->titleClick(1);
+        QCOMPARE(names(), QStringList({"Ana Maria Souza", "Ângela Rosa", "Carlos Mariano",
+                                       "Élcio Dias", "Ítalo Reis", "Joana D'Arc", "João Batista",
+                                       "Maria Aparecida", "Zuleica Reis"}));
+    }
 };
 
 QTEST_MAIN(TestPatientScreen)
