@@ -499,7 +499,9 @@ void AgendaScreen::Deletarhorario1Click()
         m_dm.sq_gera_age->setSql(
             AgendaQueries::deleteListedSlot(m_dm.sq_gera_age->connection(), id.toInt(), patient));
         deleted = m_dm.sq_gera_age->execSql();
-    } catch (const DatabaseError &) {
+    } catch (const DatabaseError &error) {
+        if (error.isConnectionLost())
+            throw; // the slot may be gone or not: the error box says so, not "nao deletado"
         Dialogs::current().inform(notDeleted);
         return;
     }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTextCharFormat>
 #include <QToolButton>
+#include <thread>
 
 Q_DECLARE_METATYPE(ScriptedDialogs::Answer)
 
@@ -855,6 +857,45 @@ private slots:
                                       "nullif(nome_pac_agenda,'')) order by hora_agenda) from "
                                       "agenda"),
                  left);
+    }
+
+    // The connection is lost while the delete waits for the table: whether the slot is gone
+    // cannot be known, and the message says so instead of "Horario nao deletado.....".
+    void aDeleteCutByALostConnectionSaysItMayNotHaveRun()
+    {
+        addSlot("2024-03-04", "08:00:00", ana);
+        pickProfessional("ANA");
+        doubleClickDay(QDate(2024, 3, 4));
+        auto locker = TestDatabase::connect();
+        locker->execute("lock tables agenda write");
+        const unsigned long victim = dm->sq_gera_age->connection().threadId();
+        bool killed = false;
+        std::thread killer([&] {
+            auto admin = TestDatabase::connect();
+            const QString waiting = QStringLiteral("select count(*) from "
+                                                   "information_schema.processlist where id=%1 "
+                                                   "and state like 'Waiting for table%'")
+                                        .arg(victim);
+            const QDeadlineTimer giveUp(30000); // only so that a broken test cannot hang
+            while (!killed && !giveUp.hasExpired()) {
+                const auto rows = admin->select(waiting);
+                if (RowStore::bytes(rows->row(0), 0).toByteArray() == "1") {
+                    admin->execute(QStringLiteral("kill connection %1").arg(victim));
+                    killed = true;
+                }
+            }
+            locker->execute("unlock tables");
+        });
+        dialogs->clear();
+        dialogs->answers = {ScriptedDialogs::Answer::Yes};
+        find<QAction>("Deletarhorario1")->trigger();
+        killer.join();
+        QVERIFY(killed);
+        QCOMPARE(dialogs->shown.size(), 2);
+        QCOMPARE(dialogs->shown.last().kind, ScriptedDialogs::Shown::Error);
+        QVERIFY2(dialogs->shown.last().text.contains("pode nao ter sido gravada"),
+                 qPrintable(dialogs->shown.last().text));
+        QCOMPARE(TestDatabase::scalar("select count(*) from agenda"), "1");
     }
 
     void aDeletedSlotIsReportedEvenWhenTheListCannotBeReloaded()
