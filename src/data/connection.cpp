@@ -128,7 +128,7 @@ void Connection::reconnect()
         throw DatabaseError(
             errorKind, m_name,
             QStringLiteral("Sem conexao com o banco de dados (%1)").arg(e.message()),
-            e.code() ? e.code() : 2006);
+            2006); // gone away, whatever kept the new connection from being made
     }
     mysql_close(m_mysql);
     m_mysql = fresh;
