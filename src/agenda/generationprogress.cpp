@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QWindow>
 
 namespace {
 
@@ -81,7 +82,15 @@ void GenerationProgress::setValue(qint64 done)
 
 bool GenerationProgress::eventFilter(QObject *watched, QEvent *event)
 {
-    if (isUserInput(event))
-        return true;
-    return QObject::eventFilter(watched, event);
+    if (!isUserInput(event))
+        return QObject::eventFilter(watched, event);
+    // A message box that something else opened meanwhile (a calendar that cannot read its
+    // counts) must still be answerable, or the window would wait on it for ever.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (const auto *widget = qobject_cast<QWidget *>(watched))
+            return widget->window() != modal;
+        if (const auto *window = qobject_cast<QWindow *>(watched))
+            return window != modal->windowHandle();
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -218,6 +219,23 @@ private slots:
         postClick(sunday);
         QCoreApplication::processEvents();
         QVERIFY(sunday->isChecked());
+    }
+
+    void aMessageBoxOpenedDuringARunStillTakesInput()
+    {
+        fill(QDate(2024, 3, 4), QDate(2024, 3, 29), "15");
+        QDialog box(screen.get());
+        box.setModal(true);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &box);
+        bool answered = false;
+        connect(ok, &QPushButton::clicked, &box, [&] { answered = true; });
+        QTimer::singleShot(0, screen.get(), [&] {
+            box.show();
+            postClick(ok);
+        });
+        generate();
+        QVERIFY(answered);
+        QCOMPARE(count(), QString::number(20 * 37));
     }
 };
 
