@@ -224,7 +224,7 @@ void Tf_prin_tolvana::FormShow()
     imp_etic = m_startEtic;
     imp_pulseira = m_startPulseira;
     setWindowTitle(QStringLiteral("Tolvana ") + pegaversao());
-    if (m_updateCheck && m_updateCheck->isNewerVersionAvailable())
+    if (m_updateCheck && m_updateCheck->isNewerVersionAvailable(false))
         m_quitRequested = m_updateCheck->update();
     bringToFront(QStringLiteral("pn_login"));
     if (m_dm && !m_dm->cds_log->isActive())

@@ -2,9 +2,11 @@
 #include "mainwindow.h"
 #include "rvs.h"
 #include "settings.h"
+#include "startconfirmation.h"
 #include "startup.h"
 #include "tdm.h"
 #include "translations.h"
+#include "webupdate.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -13,6 +15,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Tells an updater that is waiting that this version starts.
+    StartConfirmation::confirm();
     Startup::applyLocaleAndFont(app);
     Translations::install(app);
 
@@ -22,6 +26,8 @@ int main(int argc, char *argv[])
     std::unique_ptr<Tdm> dm;
     try {
         settings = Settings::load();
+        f_prin_tolvana.setUpdateCheck(
+            std::make_unique<WebUpdate>(settings.updateServer, settings.updateKey));
         dm = std::make_unique<Tdm>(settings);
     } catch (const SettingsError &e) {
         Startup::showApplicationError(QStringLiteral("SettingsError"), QString(), e.message());

@@ -127,6 +127,7 @@ Settings Settings::loadFrom(const QString &path)
     s.timeoutSeconds = number(ini, path, QStringLiteral("database/timeout"), 30, 0, 86400);
     s.reportsFolder = ini.value(QStringLiteral("reports/folder")).toString();
     s.updateServer = ini.value(QStringLiteral("update/server")).toString();
+    s.updateKey = ini.value(QStringLiteral("update/key")).toString();
     s.traceStatements = ini.value(QStringLiteral("trace/statements"), false).toBool();
     s.printerA4 = ini.value(QStringLiteral("printers/a4"), s.printerA4).toString();
     s.printerEtiqueta =

@@ -15,6 +15,8 @@ struct Settings
     int timeoutSeconds = 30;
     QString reportsFolder;
     QString updateServer;
+    // The update publisher's Ed25519 public key, Base64.
+    QString updateKey;
     bool traceStatements = false;
     // Start values of the printer roles; each workstation names its own queues.
     QString printerA4;

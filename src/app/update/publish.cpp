@@ -1,0 +1,117 @@
+// tolvana-publish: makes the publisher's keys and publishes a version for the workstations.
+#include "publication.h"
+#include "signature.h"
+#include "version.h"
+#include "versionorder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+const char usage[] =
+    "uso:\n"
+    "  tolvana-publish keys ARQUIVO_CHAVE_PRIVADA\n"
+    "      cria o par de chaves; a publica vai para ARQUIVO_CHAVE_PRIVADA.pub e e mostrada\n"
+    "  tolvana-publish publish --key ARQUIVO_CHAVE_PRIVADA --from PASTA --to RAIZ_DO_SITE\n"
+    "                  [--version VERSAO] [--whatsnew ARQUIVO] [--licence ARQUIVO]\n"
+    "                  [--silent-restart]\n"
+    "      publica os arquivos de PASTA em RAIZ_DO_SITE/administracao/tolvana/; a versao\n"
+    "      padrao e a gravada em PASTA/tolvana\n";
+
+QString textOfFile(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("nao foi possivel ler " + path).toStdString());
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+int makeKeys(const QString &secretPath)
+{
+    const Signature::KeyPair pair = Signature::generate();
+    Publication::writeKeyFile(secretPath, pair.secretKey, true);
+    Publication::writeKeyFile(secretPath + QStringLiteral(".pub"), pair.publicKey, false);
+    std::printf("chave privada: %s (guarde-a so com quem publica)\n"
+                "em cada estacao, no arquivo de configuracao:\n[update]\nkey=%s\n",
+                qPrintable(secretPath), pair.publicKey.toBase64().constData());
+    return 0;
+}
+
+int publish(const QStringList &args)
+{
+    QString key, from, to, version, whatsNew, licence;
+    bool silent = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--silent-restart")) {
+            silent = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            throw std::runtime_error(("falta o valor de " + a).toStdString());
+        const QString value = args[++i];
+        if (a == QLatin1String("--key"))
+            key = value;
+        else if (a == QLatin1String("--from"))
+            from = value;
+        else if (a == QLatin1String("--to"))
+            to = value;
+        else if (a == QLatin1String("--version"))
+            version = value;
+        else if (a == QLatin1String("--whatsnew"))
+            whatsNew = value;
+        else if (a == QLatin1String("--licence"))
+            licence = value;
+        else
+            throw std::runtime_error(("opcao desconhecida " + a).toStdString());
+    }
+    if (key.isEmpty() || from.isEmpty() || to.isEmpty()) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    const QString recorded = versionTextOf(QDir(from).filePath(QStringLiteral("tolvana")));
+    if (version.isEmpty())
+        version = recorded;
+    if (!isVersionText(version))
+        throw std::runtime_error(
+            "informe --version (a pasta nao tem um tolvana com versao gravada)");
+    if (!recorded.isEmpty() && compareVersions(recorded, version) != 0)
+        throw std::runtime_error(QStringLiteral("a versao %1 difere da gravada em tolvana (%2)")
+                                     .arg(version, recorded)
+                                     .toStdString());
+
+    ControlFile control = Publication::describe(from, version);
+    control.whatsNew = textOfFile(whatsNew);
+    control.licence = textOfFile(licence);
+    control.silentRestart = silent;
+    Publication::write(control, from, to, Publication::readKeyFile(key));
+    std::printf("versao %s publicada em %s/administracao/tolvana/ (%d arquivos)\n",
+                qPrintable(version), qPrintable(to), int(control.files.size()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    try {
+        if (args.size() == 2 && args[0] == QLatin1String("keys"))
+            return makeKeys(args[1]);
+        if (!args.isEmpty() && args[0] == QLatin1String("publish"))
+            return publish(args.mid(1));
+        std::fputs(usage, stderr);
+        return 2;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "tolvana-publish: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// The updater names a file in this environment variable when it starts a new version; the
+// program creates that file as soon as it runs, which tells the updater that it started.
+namespace StartConfirmation {
+
+inline constexpr char variable[] = "TOLVANA_UPDATE_STARTED";
+
+// Creates the named file, if any, and clears the variable so that programs started from
+// here do not inherit it.
+void confirm();
+
+} // namespace StartConfirmation

@@ -1,0 +1,393 @@
+#include "controlfile.h"
+#include "publication.h"
+#include "scripteddialogs.h"
+#include "signature.h"
+#include "webupdate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A web server on 127.0.0.1 that serves files from memory and notes every request.
+class WebServer : public QObject
+{
+public:
+    WebServer()
+    {
+        if (!m_server.listen(QHostAddress::LocalHost, 0))
+            qFatal("cannot listen");
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+        });
+    }
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+
+    QMap<QString, QByteArray> files; // by path, "/administracao/tolvana/Tolvana.INF"
+    QStringList paths;
+    QStringList userAgents;
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        QByteArray &request = m_pending[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QList<QByteArray> lines = request.left(request.indexOf("\r\n\r\n")).split('\n');
+        const QString path = QString::fromUtf8(lines.first().split(' ').value(1));
+        paths.append(path);
+        for (const QByteArray &line : lines)
+            if (line.toLower().startsWith("user-agent:"))
+                userAgents.append(QString::fromUtf8(line.mid(11).trimmed()));
+        m_pending.remove(socket);
+        const auto found = files.constFind(path);
+        const QByteArray body = found == files.cend() ? QByteArray("nao encontrado") : *found;
+        socket->write(QByteArray(found == files.cend() ? "HTTP/1.1 404 Not Found\r\n"
+                                                       : "HTTP/1.1 200 OK\r\n") +
+                      "Content-Length: " + QByteArray::number(body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+};
+
+const QString controlPath = QStringLiteral("/administracao/tolvana/Tolvana.INF");
+const QString installed = QStringLiteral("20.12.21.1");
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(ausente)");
+}
+
+void writeFile(const QString &path, const QByteArray &data, bool executable = false)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+}
+
+// A stand-in for the program: records its start in started.txt and confirms it to the
+// updater, or fails before it can.
+QByteArray program(const QString &folder, const char *name, bool starts = true)
+{
+    return "#!/bin/sh\n" + QByteArray(starts ? "" : "exit 1\n") + "echo " + name + " >> '" +
+           QFile::encodeName(folder) + "/started.txt'\n" +
+           "[ -n \"$TOLVANA_UPDATE_STARTED\" ] && : > \"$TOLVANA_UPDATE_STARTED\"\nexit 0\n";
+}
+
+QStringList leftovers(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String(".tolvana-novo")) ||
+            path.endsWith(QLatin1String(".tolvana-antigo")))
+            found.append(path);
+    }
+    return found;
+}
+
+QStringList stagingFolders()
+{
+    return QDir(QDir::tempPath()).entryList({QStringLiteral("tolvana-atualizacao-*")}, QDir::Dirs);
+}
+
+} // namespace
+
+class TestWebUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void noServerOrOfflineAsksNothing_data();
+    void noServerOrOfflineAsksNothing();
+    void unreachableServerShowsOneErrorThenNo();
+    void announcedVersionDecides_data();
+    void announcedVersionDecides();
+    void newerVersionIsDownloadedAndAsked();
+    void refusedPublicationInstallsNothing_data();
+    void refusedPublicationInstallsNothing();
+    void yesReplacesTheFilesAndStartsTheNewVersion();
+    void updaterRestoresWhenTheNewVersionDoesNotStart();
+
+private:
+    // Publishes the release folder as version on the server, signed with the publisher's key.
+    void publish(const QString &version, const QByteArray &secretKey = {});
+    std::unique_ptr<WebUpdate> updateFor(const QString &server, qint64 waitPid = 0,
+                                         bool withKey = true);
+    QString program() const { return m_dir.filePath(QStringLiteral("programa")); }
+    QString release() const { return m_dir.filePath(QStringLiteral("versao")); }
+    QMap<QString, QByteArray> programFiles() const;
+
+    std::unique_ptr<WebServer> m_server;
+    Signature::KeyPair m_keys = Signature::generate();
+    QTemporaryDir m_dir;
+    QMap<QString, QByteArray> m_before;
+};
+
+void TestWebUpdate::init()
+{
+    m_server = std::make_unique<WebServer>();
+    QDir(program()).removeRecursively();
+    QDir(release()).removeRecursively();
+    writeFile(program() + QStringLiteral("/tolvana"), ::program(program(), "antiga"), true);
+    writeFile(program() + QStringLiteral("/lib/dados.txt"), "dados antigos\n");
+    writeFile(release() + QStringLiteral("/tolvana"), ::program(program(), "nova"), true);
+    writeFile(release() + QStringLiteral("/lib/dados.txt"), "dados novos\n");
+    writeFile(release() + QStringLiteral("/lib/novo.txt"), "so na nova\n");
+    m_before = programFiles();
+}
+
+QMap<QString, QByteArray> TestWebUpdate::programFiles() const
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(program(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(program()).relativeFilePath(path), contents(path));
+    }
+    return files;
+}
+
+void TestWebUpdate::publish(const QString &version, const QByteArray &secretKey)
+{
+    const ControlFile control = Publication::describe(release(), version);
+    m_server->files.clear();
+    m_server->files.insert(controlPath,
+                           control.signedText(secretKey.isEmpty() ? m_keys.secretKey : secretKey));
+    for (const UpdateFile &file : control.files)
+        m_server->files.insert(QStringLiteral("/administracao/tolvana/") + file.path,
+                               contents(release() + QLatin1Char('/') + file.path));
+}
+
+std::unique_ptr<WebUpdate> TestWebUpdate::updateFor(const QString &server, qint64 waitPid,
+                                                    bool withKey)
+{
+    UpdatePlaces places;
+    places.programFolder = program();
+    places.programPath = program() + QStringLiteral("/tolvana");
+    places.updaterPath = QStringLiteral(TOLVANA_UPDATER);
+    places.waitPid = waitPid;
+    places.installedVersion = installed;
+    auto update = std::make_unique<WebUpdate>(
+        server, withKey ? QString::fromLatin1(m_keys.publicKey.toBase64()) : QString(), places);
+    update->setOfflineReport([] { return false; });
+    return update;
+}
+
+void TestWebUpdate::noServerOrOfflineAsksNothing_data()
+{
+    QTest::addColumn<bool>("serverSet");
+    QTest::addColumn<bool>("offline");
+    QTest::newRow("no server in the settings") << false << false;
+    QTest::newRow("system reports no network") << true << true;
+}
+
+void TestWebUpdate::noServerOrOfflineAsksNothing()
+{
+    QFETCH(bool, serverSet);
+    QFETCH(bool, offline);
+    publish(QStringLiteral("20.12.21.2"));
+    ScriptedDialogs dialogs;
+    const auto update = updateFor(serverSet ? m_server->address() : QString());
+    update->setOfflineReport([offline] { return offline; });
+    QVERIFY(!update->isNewerVersionAvailable(false));
+    QVERIFY(dialogs.shown.isEmpty());
+    QVERIFY(m_server->paths.isEmpty());
+}
+
+void TestWebUpdate::unreachableServerShowsOneErrorThenNo()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+
+    ScriptedDialogs dialogs;
+    QVERIFY(!updateFor(address)->isNewerVersionAvailable(false));
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown[0].kind, ScriptedDialogs::Shown::Error);
+    QVERIFY2(dialogs.shown[0].text.contains(QStringLiteral("refused"), Qt::CaseInsensitive),
+             qPrintable(dialogs.shown[0].text));
+}
+
+void TestWebUpdate::announcedVersionDecides_data()
+{
+    QTest::addColumn<QString>("announced");
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("same version") << installed << false;
+    QTest::newRow("older version") << "20.12.21.0" << false;
+    QTest::newRow("newer build") << "20.12.21.2" << true;
+    QTest::newRow("newer, compared as numbers") << "20.12.21.10" << true;
+}
+
+void TestWebUpdate::announcedVersionDecides()
+{
+    QFETCH(QString, announced);
+    QFETCH(bool, newer);
+    publish(announced);
+    ScriptedDialogs dialogs;
+    QCOMPARE(updateFor(m_server->address())->isNewerVersionAvailable(false), newer);
+    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(m_server->paths, QStringList{controlPath});
+    QCOMPARE(m_server->userAgents, QStringList{QStringLiteral("TWebUpdate")});
+}
+
+void TestWebUpdate::newerVersionIsDownloadedAndAsked()
+{
+    publish(QStringLiteral("20.12.21.2"));
+    const QStringList stagedBefore = stagingFolders();
+    ScriptedDialogs dialogs;
+    dialogs.answers = {Dialogs::Answer::No};
+    const auto update = updateFor(m_server->address());
+    QVERIFY(update->isNewerVersionAvailable(false));
+    QVERIFY(!update->update());
+
+    QCOMPARE(dialogs.texts(),
+             QStringList{QStringLiteral("Shutdown application to update executable files ?")});
+    QCOMPARE(dialogs.shown[0].buttons, Dialogs::Buttons::YesNo);
+    QStringList fetched = m_server->paths;
+    fetched.sort();
+    QCOMPARE(fetched, QStringList({controlPath, controlPath,
+                                   QStringLiteral("/administracao/tolvana/lib/dados.txt"),
+                                   QStringLiteral("/administracao/tolvana/lib/novo.txt"),
+                                   QStringLiteral("/administracao/tolvana/tolvana")}));
+    QCOMPARE(m_server->userAgents,
+             QStringList(m_server->paths.size(), QStringLiteral("TWebUpdate")));
+    QCOMPARE(programFiles(), m_before);
+    QCOMPARE(stagingFolders(), stagedBefore);
+}
+
+void TestWebUpdate::refusedPublicationInstallsNothing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("file changed on the server")
+        << "tampered"
+        << "o conteudo do arquivo lib/dados.txt difere do publicado";
+    QTest::newRow("file of another size") << "longer"
+                                          << "o arquivo lib/dados.txt tem mais de";
+    QTest::newRow("file cut short") << "shorter"
+                                    << "o arquivo lib/dados.txt tem 5 bytes";
+    QTest::newRow("signed with another key") << "other key"
+                                             << "assinatura";
+    QTest::newRow("unsigned") << "unsigned"
+                              << "nao esta assinado";
+    QTest::newRow("path leaving the folder") << "escape"
+                                             << "'../fora.txt' sai da pasta";
+    QTest::newRow("older version") << "older"
+                                   << "a versao publicada 20.12.21.0 nao e mais nova";
+    QTest::newRow("no public key in the settings") << "no key"
+                                                   << "[update] key";
+}
+
+void TestWebUpdate::refusedPublicationInstallsNothing()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    publish(fault == u"older" ? QStringLiteral("20.12.21.0") : QStringLiteral("20.12.21.2"),
+            fault == u"other key" ? Signature::generate().secretKey : QByteArray());
+    const QString dados = QStringLiteral("/administracao/tolvana/lib/dados.txt");
+    if (fault == u"tampered")
+        m_server->files[dados] = "dados NOVOS\n";
+    if (fault == u"longer")
+        m_server->files[dados] += "mais\n";
+    if (fault == u"shorter")
+        m_server->files[dados].truncate(5);
+    if (fault == u"unsigned" || fault == u"escape") {
+        ControlFile control = Publication::describe(release(), QStringLiteral("20.12.21.2"));
+        if (fault == u"escape")
+            control.files[1].path = QStringLiteral("../fora.txt");
+        m_server->files[controlPath] =
+            fault == u"unsigned" ? control.body() : control.signedText(m_keys.secretKey);
+    }
+    const QStringList stagedBefore = stagingFolders();
+
+    ScriptedDialogs dialogs;
+    dialogs.answers = {Dialogs::Answer::Yes};
+    QVERIFY(!updateFor(m_server->address(), 0, fault != u"no key")->update());
+
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown[0].kind, ScriptedDialogs::Shown::Error);
+    QVERIFY2(dialogs.shown[0].text.startsWith(QStringLiteral("Atualizacao recusada: ")),
+             qPrintable(dialogs.shown[0].text));
+    QVERIFY2(dialogs.shown[0].text.contains(reason), qPrintable(dialogs.shown[0].text));
+    QCOMPARE(programFiles(), m_before);
+    QCOMPARE(stagingFolders(), stagedBefore);
+}
+
+void TestWebUpdate::yesReplacesTheFilesAndStartsTheNewVersion()
+{
+    publish(QStringLiteral("20.12.21.2"));
+    // The running program that the updater waits for.
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    QVERIFY(running.waitForStarted());
+
+    ScriptedDialogs dialogs;
+    dialogs.answers = {Dialogs::Answer::Yes};
+    const auto update = updateFor(m_server->address(), running.processId());
+    QVERIFY(update->isNewerVersionAvailable(false));
+    QVERIFY(update->update());
+    QCOMPARE(dialogs.texts(),
+             QStringList{QStringLiteral("Shutdown application to update executable files ?")});
+    QCOMPARE(programFiles(), m_before); // not before the program has ended
+
+    running.kill();
+    QVERIFY(running.waitForFinished());
+    const QString started = program() + QStringLiteral("/started.txt");
+    QTRY_COMPARE_WITH_TIMEOUT(contents(started), QByteArray("nova\n"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(leftovers(program()).isEmpty(), 60000);
+    QCOMPARE(contents(program() + QStringLiteral("/tolvana")),
+             contents(release() + QStringLiteral("/tolvana")));
+    QCOMPARE(contents(program() + QStringLiteral("/lib/dados.txt")), QByteArray("dados novos\n"));
+    QCOMPARE(contents(program() + QStringLiteral("/lib/novo.txt")), QByteArray("so na nova\n"));
+    QVERIFY(QFileInfo(program() + QStringLiteral("/tolvana")).isExecutable());
+}
+
+void TestWebUpdate::updaterRestoresWhenTheNewVersionDoesNotStart()
+{
+    QTemporaryDir staging;
+    writeFile(staging.filePath(QStringLiteral("tolvana")), ::program(program(), "nova", false),
+              true);
+    writeFile(staging.filePath(QStringLiteral("lib/dados.txt")), "dados novos\n");
+    writeFile(staging.filePath(QStringLiteral("lib/novo.txt")), "so na nova\n");
+
+    QProcess updater;
+    updater.start(QStringLiteral(TOLVANA_UPDATER),
+                  {QStringLiteral("--wait"), QStringLiteral("0"), QStringLiteral("--staging"),
+                   staging.path(), QStringLiteral("--folder"), program(), QStringLiteral("--start"),
+                   program() + QStringLiteral("/tolvana"), QStringLiteral("--"),
+                   QStringLiteral("tolvana"), QStringLiteral("lib/dados.txt"),
+                   QStringLiteral("lib/novo.txt")});
+    QVERIFY(updater.waitForFinished(120000));
+    QCOMPARE(updater.exitCode(), 2);
+
+    QTRY_COMPARE_WITH_TIMEOUT(contents(program() + QStringLiteral("/started.txt")),
+                              QByteArray("antiga\n"), 60000);
+    m_before.insert(QStringLiteral("started.txt"), "antiga\n");
+    QCOMPARE(programFiles(), m_before);
+    QVERIFY(!QFileInfo::exists(staging.path()));
+}
+
+QTEST_MAIN(TestWebUpdate)
+#include "tst_webupdate.moc"
