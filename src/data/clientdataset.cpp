@@ -215,7 +215,17 @@ void ClientDataSet::rebuildView(int keepRow)
         if (kind == FieldKind::Text) {
             const QCollator collator = nameCollator();
             std::vector<std::optional<QCollatorSortKey>> keys(m_rows.size());
+            const int column = m_columnOf[f];
             for (int r : m_view) {
+                const Row &row = m_rows[r];
+                if (row.fetched && !row.current && r != m_editRow && column >= 0) {
+                    // Straight from the fetched bytes: no value object per row.
+                    if (!RowStore::isNull(row.fetched, column)) {
+                        const QByteArrayView bytes = RowStore::bytes(row.fetched, column);
+                        keys[r] = collator.sortKey(QString::fromUtf8(bytes));
+                    }
+                    continue;
+                }
                 const QVariant v = rowValue(r, f);
                 if (!v.isNull())
                     keys[r] = collator.sortKey(v.toString());

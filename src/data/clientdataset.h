@@ -98,7 +98,7 @@ public:
     // changes stay in the log and come back with their reason. Stored new and changed rows
     // take the values the database now holds (a new row its key) as their values as
     // fetched, so they can be changed and saved again. A lost connection throws its
-    // DatabaseError (Provider::isConnectionLost) with the whole log still pending.
+    // DatabaseError (isConnectionLost()) with the whole log still pending.
     QList<Rejected> applyUpdates();
 
     void addIndex(const QString &name, const QString &field, bool descending);

@@ -53,13 +53,6 @@ Provider::Provider(const QString &name, Query &query, QObject *parent)
     setObjectName(name);
 }
 
-bool Provider::isConnectionLost(const DatabaseError &error)
-{
-    // Gone away, lost during the statement (with or without the system error), killed.
-    return error.code() == 2006 || error.code() == 2013 || error.code() == 2055 ||
-           error.code() == 1927;
-}
-
 std::shared_ptr<RowStore> Provider::fetch()
 {
     if (m_query.isOpen())
@@ -154,7 +147,7 @@ ApplyOutcome Provider::apply(const QList<FieldDef> &fields, const QList<PendingC
                 else if (rows > 1)
                     error = QStringLiteral("Update affected more than 1 record.");
             } catch (const DatabaseError &e) {
-                if (isConnectionLost(e))
+                if (e.isConnectionLost())
                     throw; // the outcome is unknown: nothing is sent again
                 error = e.message();
             }
@@ -233,7 +226,7 @@ void Provider::readBack(const QString &table, const QList<FieldDef> &fields,
         }
         outcome.written = std::move(rows);
     } catch (const DatabaseError &e) {
-        if (isConnectionLost(e))
+        if (e.isConnectionLost())
             throw;
         // The statement of this dataset is not a plain table's columns: the rows keep
         // their typed values as fetched.

@@ -69,9 +69,6 @@ public:
     ApplyOutcome apply(const QList<FieldDef> &fields, const QList<PendingChange> &changes,
                        const QList<QByteArray> &columns = {});
 
-    // Error codes of the client library for a connection that went away mid-statement.
-    static bool isConnectionLost(const class DatabaseError &error);
-
     static QString insertStatement(const Connection &connection, const QString &table,
                                    const QList<FieldDef> &fields, const QVector<QVariant> &values);
     // Empty when no field changed.

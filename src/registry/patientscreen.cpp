@@ -314,7 +314,7 @@ void PatientScreen::bt_salva_pacClick()
     try {
         rejected = list.applyUpdates();
     } catch (const DatabaseError &e) {
-        if (!Provider::isConnectionLost(e))
+        if (!e.isConnectionLost())
             throw;
         // Whether the server stored anything is unknown: keep every typed value pending and
         // "Salvar" enabled, and leave the list as it is.

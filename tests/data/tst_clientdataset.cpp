@@ -414,7 +414,7 @@ private slots:
             dm->cds_pac->applyUpdates();
             QFAIL("the save should have met the lost connection");
         } catch (const DatabaseError &e) {
-            QVERIFY2(Provider::isConnectionLost(e), qPrintable(e.message()));
+            QVERIFY2(e.isConnectionLost(), qPrintable(e.message()));
         }
         QCOMPARE(dm->cds_pac->changeCount(), 2);
         QCOMPARE(TestDatabase::scalar("select count(*) from c_paciente"), QStringLiteral("3"));
