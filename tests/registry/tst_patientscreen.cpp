@@ -412,6 +412,39 @@ private slots:
                  QStringLiteral("Mae Nova"));
     }
 
+    void anAccentFixElsewhereIsNotOverwrittenByAStaleSave()
+    {
+        TestDatabase::run(QStringLiteral(
+            "insert into c_paciente (Id_paciente, nome_pac) values (6, 'Otavio Reis');"));
+        search(QStringLiteral("Otavio"));
+        auto other = TestDatabase::makeDm();
+        PatientScreen otherScreen(*other);
+        otherScreen.show();
+        type(&otherScreen, "ed_busca_pac", QStringLiteral("Otavio"));
+        click(&otherScreen, "bt_busca_pac");
+        click(&otherScreen, "bt_editar_pac");
+        // Only the accent changes; keyClicks refuses accents, so one key at a time.
+        auto *name = otherScreen.findChild<QLineEdit *>("dbe_nome_pac");
+        name->setFocus();
+        name->selectAll();
+        for (const QChar c : QStringLiteral("Otávio Reis"))
+            QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        click(&otherScreen, "bt_salva_pac");
+        QCOMPARE(TestDatabase::scalar("select nome_pac from c_paciente where Id_paciente=6"),
+                 QStringLiteral("Otávio Reis"));
+
+        click(screen.get(), "bt_editar_pac");
+        type(screen.get(), "DBEdit6", QStringLiteral("Mae Antiga"));
+        click(screen.get(), "bt_salva_pac");
+        QCOMPARE(dialogs->shown.size(), 1);
+        QVERIFY2(dialogs->shown[0].text.contains(QStringLiteral("Nome da mae: Mae Antiga")),
+                 qPrintable(dialogs->shown[0].text));
+        QCOMPARE(TestDatabase::scalar("select concat(nome_pac, '|', ifnull(mae_pac, '-')) from "
+                                      "c_paciente where Id_paciente=6"),
+                 QStringLiteral("Otávio Reis|-"));
+        QCOMPARE(names(), QStringList{"Otávio Reis"});
+    }
+
     void aPatientWithAZeroBirthDateCanBeCorrected()
     {
         TestDatabase::run(
