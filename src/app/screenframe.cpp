@@ -23,6 +23,6 @@ ScreenFrame::ScreenFrame(QWidget *screen, QSize extent, QWidget *parent) : QScro
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     if (!screen->layout())
-        screen->setMinimumSize(designSize.expandedTo(placedExtent(screen)).expandedTo(extent));
+        screen->setMinimumSize(placedExtent(screen).expandedTo(extent));
     setWidget(screen);
 }

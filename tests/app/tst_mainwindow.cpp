@@ -79,10 +79,11 @@ private slots:
                                                     << "dbg_abre_agenda" << 770 << true;
         QTest::newRow("agenda, 1920 x 1080 monitor") << QSize(1920, 1050) << "pn_abrir_agenda"
                                                      << "dbg_abre_agenda" << 770 << false;
+        QTest::newRow("agenda, design size") << QSize(1284, 741) << "pn_abrir_agenda"
+                                             << "dbg_abre_agenda" << 770 << true;
+        // Its controls end at 360 pixels: nothing to scroll to.
         QTest::newRow("printers, 1366 x 768 monitor") << QSize(1366, 680) << "pn_impressoras"
-                                                      << "ListBoxlocal" << 0 << true;
-        QTest::newRow("printers, design size") << QSize(1284, 741) << "pn_impressoras"
-                                               << "ListBoxlocal" << 0 << false;
+                                                      << "ListBoxlocal" << 0 << false;
         QTest::newRow("patients, 1920 x 1080 monitor") << QSize(1920, 1050) << "pn_pac"
                                                        << "bt_salva_pac" << 0 << false;
     }
