@@ -126,14 +126,20 @@ private slots:
     void newerVersionIsDownloadedAndAsked();
     void refusedPublicationInstallsNothing_data();
     void refusedPublicationInstallsNothing();
+    void textsOfThePublicationAreShown();
+    void failedDownloadIsAnError();
+    void yesReplacesTheFilesAndStartsTheNewVersion_data();
     void yesReplacesTheFilesAndStartsTheNewVersion();
+    void publisherMakesKeysAndPublishesAFolder();
     void updaterRestoresWhenTheNewVersionDoesNotStart();
 
 private:
     // Publishes the release folder as version on the server, signed with the publisher's key.
-    void publish(const QString &version, const QByteArray &secretKey = {});
+    void publish(const QString &version, const QByteArray &secretKey = {},
+                 const ControlFile &texts = {});
+    // The workstation holds the publisher's public key unless told another key text.
     std::unique_ptr<WebUpdate> updateFor(const QString &server, qint64 waitPid = 0,
-                                         bool withKey = true);
+                                         std::optional<QString> key = std::nullopt);
     QString program() const { return m_dir.filePath(QStringLiteral("programa")); }
     QString release() const { return m_dir.filePath(QStringLiteral("versao")); }
     QMap<QString, QByteArray> programFiles() const;
@@ -168,9 +174,13 @@ QMap<QString, QByteArray> TestWebUpdate::programFiles() const
     return files;
 }
 
-void TestWebUpdate::publish(const QString &version, const QByteArray &secretKey)
+void TestWebUpdate::publish(const QString &version, const QByteArray &secretKey,
+                            const ControlFile &texts)
 {
-    const ControlFile control = Publication::describe(release(), version);
+    ControlFile control = Publication::describe(release(), version);
+    control.whatsNew = texts.whatsNew;
+    control.licence = texts.licence;
+    control.silentRestart = texts.silentRestart;
     m_server->files.clear();
     m_server->files.insert(controlPath,
                            control.signedText(secretKey.isEmpty() ? m_keys.secretKey : secretKey));
@@ -180,7 +190,7 @@ void TestWebUpdate::publish(const QString &version, const QByteArray &secretKey)
 }
 
 std::unique_ptr<WebUpdate> TestWebUpdate::updateFor(const QString &server, qint64 waitPid,
-                                                    bool withKey)
+                                                    std::optional<QString> key)
 {
     UpdatePlaces places;
     places.programFolder = program();
@@ -189,7 +199,7 @@ std::unique_ptr<WebUpdate> TestWebUpdate::updateFor(const QString &server, qint6
     places.waitPid = waitPid;
     places.installedVersion = installed;
     auto update = std::make_unique<WebUpdate>(
-        server, withKey ? QString::fromLatin1(m_keys.publicKey.toBase64()) : QString(), places);
+        server, key.value_or(QString::fromLatin1(m_keys.publicKey.toBase64())), places);
     update->setOfflineReport([] { return false; });
     return update;
 }
@@ -233,20 +243,27 @@ void TestWebUpdate::unreachableServerShowsOneErrorThenNo()
 void TestWebUpdate::announcedVersionDecides_data()
 {
     QTest::addColumn<QString>("announced");
+    QTest::addColumn<QString>("scheme");
     QTest::addColumn<bool>("newer");
-    QTest::newRow("same version") << installed << false;
-    QTest::newRow("older version") << "20.12.21.0" << false;
-    QTest::newRow("newer build") << "20.12.21.2" << true;
-    QTest::newRow("newer, compared as numbers") << "20.12.21.10" << true;
+    QTest::newRow("same version") << installed << "" << false;
+    QTest::newRow("older version") << "20.12.21.0"
+                                   << "" << false;
+    QTest::newRow("newer build") << "20.12.21.2"
+                                 << "" << true;
+    QTest::newRow("newer, compared as numbers") << "20.12.21.10"
+                                                << "" << true;
+    QTest::newRow("server written as a web address") << "20.12.21.2"
+                                                     << "http://" << true;
 }
 
 void TestWebUpdate::announcedVersionDecides()
 {
     QFETCH(QString, announced);
+    QFETCH(QString, scheme);
     QFETCH(bool, newer);
     publish(announced);
     ScriptedDialogs dialogs;
-    QCOMPARE(updateFor(m_server->address())->isNewerVersionAvailable(false), newer);
+    QCOMPARE(updateFor(scheme + m_server->address())->isNewerVersionAvailable(false), newer);
     QVERIFY(dialogs.shown.isEmpty());
     QCOMPARE(m_server->paths, QStringList{controlPath});
     QCOMPARE(m_server->userAgents, QStringList{QStringLiteral("TWebUpdate")});
@@ -324,7 +341,12 @@ void TestWebUpdate::refusedPublicationInstallsNothing()
 
     ScriptedDialogs dialogs;
     dialogs.answers = {Dialogs::Answer::Yes};
-    QVERIFY(!updateFor(m_server->address(), 0, fault != u"no key")->update());
+    std::optional<QString> key;
+    if (fault == u"no key")
+        key = QString();
+    if (fault == u"short key")
+        key = QStringLiteral("dGVzdGU=");
+    QVERIFY(!updateFor(m_server->address(), 0, key)->update());
 
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown[0].kind, ScriptedDialogs::Shown::Error);
@@ -335,9 +357,55 @@ void TestWebUpdate::refusedPublicationInstallsNothing()
     QCOMPARE(stagingFolders(), stagedBefore);
 }
 
-void TestWebUpdate::yesReplacesTheFilesAndStartsTheNewVersion()
+void TestWebUpdate::textsOfThePublicationAreShown()
+{
+    ControlFile texts;
+    texts.whatsNew = QStringLiteral("Agenda mais rapida.\nNovo relatorio.");
+    texts.licence = QStringLiteral("Uso restrito a clinica.");
+    publish(QStringLiteral("20.12.21.2"), {}, texts);
+    ScriptedDialogs dialogs;
+    dialogs.answers = {Dialogs::Answer::No}; // the licence is not accepted
+    QVERIFY(!updateFor(m_server->address())->update());
+
+    QCOMPARE(dialogs.shown.size(), 2);
+    QCOMPARE(dialogs.shown[0].kind, ScriptedDialogs::Shown::Inform);
+    QVERIFY(dialogs.shown[0].text.startsWith(QStringLiteral("Novidades da versao 20.12.21.2 de ")));
+    QVERIFY(dialogs.shown[0].text.endsWith(QStringLiteral(":\n\n") + texts.whatsNew));
+    QCOMPARE(dialogs.shown[1].kind, ScriptedDialogs::Shown::Ask);
+    QCOMPARE(dialogs.shown[1].text,
+             texts.licence + QStringLiteral("\n\nAceita os termos da licenca?"));
+    QCOMPARE(programFiles(), m_before);
+}
+
+void TestWebUpdate::failedDownloadIsAnError()
 {
     publish(QStringLiteral("20.12.21.2"));
+    m_server->files.remove(QStringLiteral("/administracao/tolvana/lib/novo.txt"));
+    const QStringList stagedBefore = stagingFolders();
+    ScriptedDialogs dialogs;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, updateFor(m_server->address())->update());
+    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(programFiles(), m_before);
+    QCOMPARE(stagingFolders(), stagedBefore);
+}
+
+void TestWebUpdate::yesReplacesTheFilesAndStartsTheNewVersion_data()
+{
+    QTest::addColumn<bool>("silentRestart");
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("answer yes") << false
+                                << QStringList{QStringLiteral(
+                                       "Shutdown application to update executable files ?")};
+    QTest::newRow("silent restart asks nothing") << true << QStringList();
+}
+
+void TestWebUpdate::yesReplacesTheFilesAndStartsTheNewVersion()
+{
+    QFETCH(bool, silentRestart);
+    QFETCH(QStringList, asked);
+    ControlFile texts;
+    texts.silentRestart = silentRestart;
+    publish(QStringLiteral("20.12.21.2"), {}, texts);
     // The running program that the updater waits for.
     QProcess running;
     running.start(QStringLiteral("sleep"), {QStringLiteral("600")});
@@ -348,8 +416,7 @@ void TestWebUpdate::yesReplacesTheFilesAndStartsTheNewVersion()
     const auto update = updateFor(m_server->address(), running.processId());
     QVERIFY(update->isNewerVersionAvailable(false));
     QVERIFY(update->update());
-    QCOMPARE(dialogs.texts(),
-             QStringList{QStringLiteral("Shutdown application to update executable files ?")});
+    QCOMPARE(dialogs.texts(), asked);
     QCOMPARE(programFiles(), m_before); // not before the program has ended
 
     running.kill();
@@ -387,6 +454,54 @@ void TestWebUpdate::updaterRestoresWhenTheNewVersionDoesNotStart()
     m_before.insert(QStringLiteral("started.txt"), "antiga\n");
     QCOMPARE(programFiles(), m_before);
     QVERIFY(!QFileInfo::exists(staging.path()));
+}
+
+void TestWebUpdate::publisherMakesKeysAndPublishesAFolder()
+{
+    const QString key = m_dir.filePath(QStringLiteral("publicador.key"));
+    QFile::remove(key);
+    QFile::remove(key + QStringLiteral(".pub"));
+    QProcess publisher;
+    publisher.start(QStringLiteral(TOLVANA_PUBLISH), {QStringLiteral("keys"), key});
+    QVERIFY(publisher.waitForFinished());
+    QCOMPARE(publisher.exitCode(), 0);
+    QVERIFY(QFile::permissions(key) & QFile::ReadOwner);
+    QVERIFY(!(QFile::permissions(key) &
+              (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)));
+    const QByteArray publicKey = contents(key + QStringLiteral(".pub")).trimmed();
+    QVERIFY(publisher.readAllStandardOutput().contains("key=" + publicKey));
+
+    // The folder's tolvana carries 20.12.21.1; a different --version is refused.
+    QVERIFY(QFile::remove(release() + QStringLiteral("/tolvana")));
+    QVERIFY(QFile::copy(QStringLiteral(VERSION_HELPER_PROJECT),
+                        release() + QStringLiteral("/tolvana")));
+    const QString web = m_dir.filePath(QStringLiteral("site"));
+    const QStringList publish{QStringLiteral("publish"),
+                              QStringLiteral("--key"),
+                              key,
+                              QStringLiteral("--from"),
+                              release(),
+                              QStringLiteral("--to"),
+                              web};
+    publisher.start(QStringLiteral(TOLVANA_PUBLISH),
+                    publish +
+                        QStringList{QStringLiteral("--version"), QStringLiteral("20.12.21.2")});
+    QVERIFY(publisher.waitForFinished());
+    QCOMPARE(publisher.exitCode(), 1);
+    QVERIFY(!QFileInfo::exists(web + controlPath));
+
+    publisher.start(QStringLiteral(TOLVANA_PUBLISH), publish);
+    QVERIFY(publisher.waitForFinished());
+    QCOMPARE(publisher.exitCode(), 0);
+    const ControlFile control =
+        ControlFile::read(contents(web + controlPath), QByteArray::fromBase64(publicKey));
+    QCOMPARE(control.version, QStringLiteral("20.12.21.1"));
+    QCOMPARE(control.files.size(), 3);
+    for (const UpdateFile &file : control.files)
+        QCOMPARE(contents(web + QStringLiteral("/administracao/tolvana/") + file.path),
+                 contents(release() + QLatin1Char('/') + file.path));
+    QVERIFY(control.files.last().executable); // tolvana, sorted last
+    QVERIFY(!control.files.first().executable);
 }
 
 QTEST_MAIN(TestWebUpdate)

@@ -80,7 +80,13 @@ UpdatePlaces UpdatePlaces::ofThisProgram()
 WebUpdate::WebUpdate(const QString &server, const QString &publicKey, UpdatePlaces places)
     : m_server(server.trimmed()), m_publicKey(QByteArray::fromBase64(publicKey.toLatin1())),
       m_places(std::move(places)), m_offline(systemReportsOffline)
-{}
+{
+    // A server written as a web address names the same host.
+    if (m_server.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        m_server = m_server.mid(7);
+    while (m_server.endsWith(QLatin1Char('/')))
+        m_server.chop(1);
+}
 
 WebUpdate::~WebUpdate() = default;
 
@@ -120,7 +126,7 @@ bool WebUpdate::isNewerVersionAvailable(bool changeWorkingFolder)
         return false;
     }
     try {
-        const ControlFile control = ControlFile::read(*text, m_publicKey);
+        const ControlFile control = readControlFile(*text);
         return compareVersions(control.version, m_places.installedVersion) > 0;
     } catch (const UpdateRefused &refused) {
         Dialogs::current().error(refused.text());
@@ -128,16 +134,24 @@ bool WebUpdate::isNewerVersionAvailable(bool changeWorkingFolder)
     }
 }
 
-ControlFile WebUpdate::fetchControlFile()
+ControlFile WebUpdate::readControlFile(const QByteArray &text) const
 {
     if (m_publicKey.isEmpty())
         throw UpdateRefused(QStringLiteral("falta a chave publica do publicador em [update] key "
                                            "no arquivo de configuracao."));
+    if (m_publicKey.size() != 32)
+        throw UpdateRefused(QStringLiteral("a chave publica em [update] key no arquivo de "
+                                           "configuracao e invalida."));
+    return ControlFile::read(text, m_publicKey);
+}
+
+ControlFile WebUpdate::fetchControlFile()
+{
     QString error;
     const auto text = get(urlOf(controlFileName), &error);
     if (!text)
         throw std::runtime_error(error.toStdString());
-    ControlFile control = ControlFile::read(*text, m_publicKey);
+    ControlFile control = readControlFile(*text);
     if (compareVersions(control.version, m_places.installedVersion) <= 0)
         throw UpdateRefused(QStringLiteral("a versao publicada %1 nao e mais nova que a "
                                            "instalada %2.")
@@ -174,6 +188,10 @@ void WebUpdate::download(const ControlFile &control, const QTemporaryDir &stagin
         qint64 received = 0;
         std::unique_ptr<QNetworkReply> reply(m_network.get(requestFor(urlOf(file.path))));
         QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
+            // The body of an error page is not the file.
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status < 200 || status >= 300)
+                return;
             const QByteArray chunk = reply->readAll();
             received += chunk.size();
             if (received > file.size) {

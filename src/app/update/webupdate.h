@@ -48,6 +48,7 @@ public:
 private:
     QUrl urlOf(const QString &path) const;
     std::optional<QByteArray> get(const QUrl &url, QString *error);
+    ControlFile readControlFile(const QByteArray &text) const;
     ControlFile fetchControlFile();
     void download(const ControlFile &control, const QTemporaryDir &staging);
     bool startUpdater(const ControlFile &control, QTemporaryDir &staging);
