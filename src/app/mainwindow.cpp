@@ -5,8 +5,10 @@
 #include "dblookupcombobox.h"
 #include "dialogs.h"
 #include "handler.h"
+#include "insurerscreen.h"
 #include "loginscreen.h"
 #include "patientscreen.h"
+#include "pricetablescreen.h"
 #include "printcommands.h"
 #include "printerroles.h"
 #include "printersscreen.h"
@@ -139,8 +141,10 @@ void Tf_prin_tolvana::attach(Tdm &dm, Trvs *rvs)
     m_rvs = rvs;
     // Bottom to top; the login screen is the one in front.
     addPanel(emptyPanel("pn_cad_prof"));
-    addPanel(emptyPanel("pn_convenio_cad"));
-    addPanel(emptyPanel("pn_tabela"));
+    insurers = new InsurerScreen(dm);
+    addPanel(insurers);
+    priceTables = new PriceTableScreen(dm);
+    addPanel(priceTables);
     printers = new PrintersScreen(imp_a4, imp_etic, imp_pulseira);
     addPanel(printers);
     agenda = new AgendaScreen(dm);
@@ -253,11 +257,13 @@ void Tf_prin_tolvana::ConsultaCadastro1Click()
 void Tf_prin_tolvana::Cadastro1Click()
 {
     bringToFront(QStringLiteral("pn_convenio_cad"));
+    insurers->Cadastro1Click();
 }
 
 void Tf_prin_tolvana::abelas1Click()
 {
     bringToFront(QStringLiteral("pn_tabela"));
+    priceTables->abelas1Click();
 }
 
 void Tf_prin_tolvana::Abriragenda1Click()

@@ -15,6 +15,8 @@ class QMenu;
 class QAction;
 class LoginScreen;
 class PatientScreen;
+class InsurerScreen;
+class PriceTableScreen;
 class AgendaScreen;
 class PrintersScreen;
 class ScreenFrame;
@@ -63,6 +65,8 @@ public:
     QAction *Atendimento1;
     LoginScreen *login = nullptr;
     PatientScreen *patients = nullptr;
+    InsurerScreen *insurers = nullptr;
+    PriceTableScreen *priceTables = nullptr;
     AgendaScreen *agenda = nullptr;
     PrintersScreen *printers = nullptr;
 

@@ -106,8 +106,12 @@ QString FieldText::display(const QVariant &value, FieldKind kind)
                    ? date
                    : date + QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
     }
-    case FieldKind::Double:
-        return locale.toString(value.toDouble(), 'g', 15);
+    case FieldKind::Double: {
+        // General form: the decimal comma and no thousands separator (1234.5 reads 1234,5).
+        QLocale numbers = locale;
+        numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+        return numbers.toString(value.toDouble(), 'g', 15);
+    }
     case FieldKind::Blob:
         return QStringLiteral("(BLOB)");
     default:

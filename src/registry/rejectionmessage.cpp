@@ -37,16 +37,45 @@ bool differs(const QVariant &a, const QVariant &b)
     return a.isNull() != b.isNull() || (!a.isNull() && a != b);
 }
 
-QString describe(const ClientDataSet::Rejected &r, const RejectionMessage::Captions &captions)
+// Who the refused records are, in the user's words.
+struct Subject
+{
+    const char *newRecord; // "Novo paciente"
+    const char *record;    // "Paciente"
+    const char *nameField;
+    const char *idField;
+    const char *idCaption;
+    const char *saveButton;
+    const char *loadAgain; // what brings the list back when it could not be reloaded
+};
+
+const Subject patients{"Novo paciente",
+                       "Paciente",
+                       "nome_pac",
+                       "Id_paciente",
+                       "Registro",
+                       "Salvar",
+                       "busque os pacientes novamente"};
+const Subject insurers{"Novo convenio",
+                       "Convenio",
+                       "nome_convenio",
+                       "id_convenio",
+                       "ID do Convenio",
+                       "Salva",
+                       "entre novamente no cadastro de convenios"};
+
+QString describe(const ClientDataSet::Rejected &r, const RejectionMessage::Captions &captions,
+                 const Subject &subject)
 {
     const QVariantMap &row = r.kind == ChangeKind::Delete ? r.original : r.values;
     const QVariant id =
-        (r.original.isEmpty() ? r.values : r.original).value(QStringLiteral("Id_paciente"));
-    QString text = r.kind == ChangeKind::Insert ? QStringLiteral("Novo paciente \"%1\"")
-                                                : QStringLiteral("Paciente \"%1\"");
-    text = text.arg(row.value(QStringLiteral("nome_pac")).toString());
+        (r.original.isEmpty() ? r.values : r.original).value(QLatin1String(subject.idField));
+    QString text =
+        QLatin1String(r.kind == ChangeKind::Insert ? subject.newRecord : subject.record) +
+        QStringLiteral(" \"%1\"");
+    text = text.arg(row.value(QLatin1String(subject.nameField)).toString());
     if (!id.isNull())
-        text += QStringLiteral(" (Registro: %1)").arg(id.toString());
+        text += QStringLiteral(" (%1: %2)").arg(QLatin1String(subject.idCaption), id.toString());
     text += r.kind == ChangeKind::Delete ? QStringLiteral(" nao foi excluido: ")
                                          : QStringLiteral(" nao foi salvo: ");
     text += reasonText(r.reason) + QLatin1Char('.');
@@ -76,13 +105,15 @@ QString RejectionMessage::label(const QString &caption)
     return text + QStringLiteral(": ");
 }
 
-QString RejectionMessage::forPatients(const QList<ClientDataSet::Rejected> &rejected,
-                                      const Captions &captions, int stored,
-                                      const QString &reloadError)
+namespace {
+
+QString forRecords(const Subject &subject, const QList<ClientDataSet::Rejected> &rejected,
+                   const RejectionMessage::Captions &captions, int stored,
+                   const QString &reloadError)
 {
     QStringList parts;
     for (const ClientDataSet::Rejected &r : rejected)
-        parts << describe(r, captions);
+        parts << describe(r, captions, subject);
     QString closing;
     if (stored == 1)
         closing = QStringLiteral("A outra alteracao desta gravacao foi gravada.");
@@ -93,12 +124,29 @@ QString RejectionMessage::forPatients(const QList<ClientDataSet::Rejected> &reje
         closing = QStringLiteral("Nenhuma alteracao foi gravada.");
     if (reloadError.isEmpty())
         closing += QStringLiteral(" A lista mostra agora os dados atuais do banco de dados; "
-                                  "digite novamente o que for preciso e clique em Salvar.");
+                                  "digite novamente o que for preciso e clique em %1.")
+                       .arg(QLatin1String(subject.saveButton));
     else
-        closing += QStringLiteral(" A lista nao pode ser recarregada (%1); busque os pacientes "
-                                  "novamente antes de digitar o que for preciso.")
-                       .arg(reloadError);
+        closing += QStringLiteral(" A lista nao pode ser recarregada (%1); %2 antes de digitar o "
+                                  "que for preciso.")
+                       .arg(reloadError, QLatin1String(subject.loadAgain));
     return parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + closing;
+}
+
+} // namespace
+
+QString RejectionMessage::forPatients(const QList<ClientDataSet::Rejected> &rejected,
+                                      const Captions &captions, int stored,
+                                      const QString &reloadError)
+{
+    return forRecords(patients, rejected, captions, stored, reloadError);
+}
+
+QString RejectionMessage::forInsurers(const QList<ClientDataSet::Rejected> &rejected,
+                                      const Captions &captions, int stored,
+                                      const QString &reloadError)
+{
+    return forRecords(insurers, rejected, captions, stored, reloadError);
 }
 
 QString RejectionMessage::connectionLost(const QString &error)

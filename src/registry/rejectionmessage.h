@@ -16,6 +16,9 @@ using Captions = QList<QPair<QString, QString>>;
 // reloaded afterwards and holds the reason when it could not be.
 QString forPatients(const QList<ClientDataSet::Rejected> &rejected, const Captions &captions,
                     int stored, const QString &reloadError = {});
+// The same for the insurer list.
+QString forInsurers(const QList<ClientDataSet::Rejected> &rejected, const Captions &captions,
+                    int stored, const QString &reloadError = {});
 
 // The connection went away during a save: its outcome is unknown and nothing was resent.
 QString connectionLost(const QString &error);

@@ -1,0 +1,159 @@
+#include "insurerscreen.h"
+
+#include "accessibility.h"
+#include "databaseerror.h"
+#include "dbedit.h"
+#include "dbgrid.h"
+#include "dbtext.h"
+#include "dialogs.h"
+#include "handler.h"
+#include "rejectionmessage.h"
+#include "tdm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(text);
+    b->setMinimumSize(120, 30);
+    return b;
+}
+
+} // namespace
+
+InsurerScreen::InsurerScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("pn_convenio_cad"));
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 10, 12, 10);
+    page->setSpacing(8);
+
+    DBGrid2 = new DbGrid(this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setAccessibleName(QStringLiteral("Convenios"));
+    DBGrid2->setDataSource(dm.ds_convenio);
+    DBGrid2->addColumn(QStringLiteral("id_convenio"), QStringLiteral("ID do Convenio"), 120);
+    DBGrid2->addColumn(QStringLiteral("nome_convenio"), QStringLiteral("Nome do Convenio"), 420);
+    DBGrid2->addColumn(QStringLiteral("tabela_convenio"), QStringLiteral("Tabela do Convenio"),
+                       150);
+    page->addWidget(DBGrid2, 1);
+
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    auto *idCaption = new QLabel(QStringLiteral("ID do Convenio :"), this);
+    auto *dbt_id_convenio = new DbText(this);
+    dbt_id_convenio->setObjectName(QStringLiteral("dbt_id_convenio"));
+    dbt_id_convenio->setDataSource(dm.ds_convenio);
+    dbt_id_convenio->setDataField(QStringLiteral("id_convenio"));
+    dbt_id_convenio->setMinimumWidth(80);
+    Accessibility::setCaption(dbt_id_convenio, idCaption);
+    fields->addWidget(idCaption, 0, 0);
+    fields->addWidget(dbt_id_convenio, 0, 1);
+    struct Item
+    {
+        const char *name, *field;
+    };
+    int row = 1;
+    for (const Item &item : {Item{"dbe_nome_convenio", "nome_convenio"},
+                             Item{"dbe_tabela_convenio", "tabela_convenio"}}) {
+        // The captions are the field names.
+        auto *caption = new QLabel(QLatin1String(item.field), this);
+        auto *edit = new DbEdit(this);
+        edit->setObjectName(QLatin1String(item.name));
+        edit->setDataSource(dm.ds_convenio);
+        edit->setDataField(QLatin1String(item.field));
+        Accessibility::setCaption(edit, caption);
+        m_captions.append({QLatin1String(item.field), QLatin1String(item.field)});
+        fields->addWidget(caption, row, 0);
+        fields->addWidget(edit, row, 1);
+        ++row;
+    }
+    fields->setColumnMinimumWidth(1, 420);
+    auto *record = new QHBoxLayout;
+    record->addLayout(fields);
+    record->addStretch();
+    page->addLayout(record);
+
+    auto *buttons = new QHBoxLayout;
+    bt_novo_conv = button(this, "bt_novo_conv", QStringLiteral("Novo Convenio"));
+    bt_editar_conv = button(this, "bt_editar_conv", QStringLiteral("Editar"));
+    bt_cancel_convenio = button(this, "bt_cancel_convenio", QStringLiteral("Cancelar"));
+    bt_salva_convenio = button(this, "bt_salva_convenio", QStringLiteral("Salva"));
+    bt_salva_convenio->setEnabled(false);
+    for (QPushButton *b : {bt_novo_conv, bt_editar_conv, bt_cancel_convenio, bt_salva_convenio})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    page->addLayout(buttons);
+
+    Handler::on(bt_novo_conv, &QPushButton::clicked, this, [this] { bt_novo_convClick(); });
+    Handler::on(bt_editar_conv, &QPushButton::clicked, this, [this] { bt_editar_convClick(); });
+    Handler::on(bt_cancel_convenio, &QPushButton::clicked, this,
+                [this] { bt_cancel_convenioClick(); });
+    Handler::on(bt_salva_convenio, &QPushButton::clicked, this,
+                [this] { bt_salva_convenioClick(); });
+}
+
+void InsurerScreen::Cadastro1Click()
+{
+    m_dm.cds_convenio->close();
+    m_dm.cds_convenio->open();
+}
+
+void InsurerScreen::bt_novo_convClick()
+{
+    m_dm.cds_convenio->append();
+    bt_salva_convenio->setEnabled(true);
+}
+
+void InsurerScreen::bt_editar_convClick()
+{
+    m_dm.cds_convenio->edit();
+    bt_salva_convenio->setEnabled(true);
+}
+
+void InsurerScreen::bt_cancel_convenioClick()
+{
+    m_dm.cds_convenio->refresh();
+}
+
+void InsurerScreen::bt_salva_convenioClick()
+{
+    ClientDataSet &list = *m_dm.cds_convenio;
+    if (list.isActive())
+        list.checkBrowseMode(); // the row being typed counts among the changes
+    const int pending = list.changeCount();
+    QList<ClientDataSet::Rejected> rejected;
+    try {
+        rejected = list.applyUpdates();
+    } catch (const DatabaseError &e) {
+        if (!e.isConnectionLost())
+            throw;
+        // Whether the server stored anything is unknown: keep every typed value pending and
+        // "Salva" enabled.
+        Dialogs::current().error(RejectionMessage::connectionLost(e.message()));
+        return;
+    }
+    bt_salva_convenio->setEnabled(false);
+    // Stored rows keep their place and now show what the database holds, a new insurer its
+    // id; the list is read again only when something was refused.
+    if (rejected.isEmpty())
+        return;
+    const int stored = pending - list.changeCount();
+    QString reloadError;
+    try {
+        list.close();
+        list.open();
+    } catch (const DatabaseError &e) {
+        reloadError = e.message();
+    }
+    Dialogs::current().inform(
+        RejectionMessage::forInsurers(rejected, m_captions, stored, reloadError));
+}

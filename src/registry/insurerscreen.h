@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QWidget>
+
+class Tdm;
+class DbGrid;
+class QPushButton;
+
+// The insurer registry pn_convenio_cad: the insurers of c_convenio with their name and
+// table number. Its list cds_convenio is also the patient screen's insurer box.
+class InsurerScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit InsurerScreen(Tdm &dm, QWidget *parent = nullptr);
+
+    // Handlers; the menu command brings the panel to the front first.
+    void Cadastro1Click();
+    void bt_novo_convClick();
+    void bt_editar_convClick();
+    void bt_cancel_convenioClick();
+    void bt_salva_convenioClick();
+
+    DbGrid *DBGrid2;
+    QPushButton *bt_novo_conv;
+    QPushButton *bt_editar_conv;
+    QPushButton *bt_cancel_convenio;
+    QPushButton *bt_salva_convenio;
+
+private:
+    Tdm &m_dm;
+    QList<QPair<QString, QString>> m_captions; // field and caption, for messages
+};

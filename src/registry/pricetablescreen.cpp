@@ -1,0 +1,158 @@
+#include "pricetablescreen.h"
+
+#include "accessibility.h"
+#include "dbgrid.h"
+#include "dblookupcombobox.h"
+#include "handler.h"
+#include "pricetablefilter.h"
+#include "tdm.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+DbLookupComboBox *lookup(QWidget *parent, const char *name, const QString &caption,
+                         DataSource *list, const char *key, const char *shown)
+{
+    auto *box = new DbLookupComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(caption);
+    box->setListSource(list);
+    box->setKeyField(QLatin1String(key));
+    box->setListField(QLatin1String(shown));
+    return box;
+}
+
+} // namespace
+
+PriceTableScreen::PriceTableScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("pn_tabela"));
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 10, 12, 10);
+    page->setSpacing(8);
+
+    // The selectors at the top left.
+    auto *selectors = new QGridLayout;
+    selectors->setHorizontalSpacing(8);
+    auto *insurerCaption = new QLabel(QStringLiteral("Convenio :"), this);
+    dbl_convenio = lookup(this, "dbl_convenio", QStringLiteral("Convenio"), dm.ds_lista_conv,
+                          "id_convenio", "nome_convenio");
+    dbl_convenio->setMinimumWidth(340);
+    Accessibility::setCaption(dbl_convenio, insurerCaption);
+    auto *competenceCaption = new QLabel(QStringLiteral("Competencia :"), this);
+    dbl_conv_comp = lookup(this, "dbl_conv_comp", QStringLiteral("Competencia"), dm.ds_tab,
+                           "compet_proced", "compet_proced");
+    dbl_conv_comp->setMinimumWidth(140);
+    Accessibility::setCaption(dbl_conv_comp, competenceCaption);
+    Button2 = new QPushButton(QStringLiteral("Busca Tabela"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAccessibleName(Button2->text());
+    Button2->setMinimumSize(120, 30);
+    auto *filterCaption = new QLabel(QStringLiteral("Filtro :"), this);
+    ed_fil_tab = new QLineEdit(this);
+    ed_fil_tab->setObjectName(QStringLiteral("ed_fil_tab"));
+    ed_fil_tab->setMinimumWidth(340);
+    Accessibility::setCaption(ed_fil_tab, filterCaption);
+    selectors->addWidget(insurerCaption, 0, 0);
+    selectors->addWidget(dbl_convenio, 0, 1);
+    selectors->addWidget(competenceCaption, 0, 2);
+    selectors->addWidget(dbl_conv_comp, 0, 3);
+    selectors->addWidget(Button2, 0, 4);
+    selectors->addWidget(filterCaption, 1, 0);
+    selectors->addWidget(ed_fil_tab, 1, 1);
+    auto *top = new QHBoxLayout;
+    top->addLayout(selectors);
+    top->addStretch();
+    page->addLayout(top);
+
+    // The table across the screen; a price table is only looked up.
+    dbg_tabela = new DbGrid(this);
+    dbg_tabela->setObjectName(QStringLiteral("dbg_tabela"));
+    dbg_tabela->setAccessibleName(QStringLiteral("Tabela de procedimentos"));
+    dbg_tabela->setDataSource(dm.ds_tabela);
+    dbg_tabela->setReadOnly(true);
+    const struct
+    {
+        const char *field, *title;
+        int width;
+    } columns[] = {
+        {"Id_proced", "ID", 60},
+        {"codigo_p", "Codigo", 100},
+        {"nome_proced", "Procedimento", 380},
+        {"valor_proced", "Valor", 80},
+        {"detalhe_proced", "Detalhes", 260},
+        {"orgao_proced", "Orgao", 70},
+        {"jejum_proced", "Jejum ?", 70},
+        {"acomp_proced", "Acompanhante ?", 120},
+        {"compet_proced", "compet_proced", 110},
+        {"convenio_id", "Convenio", 80},
+        {"vl_p_inst", "vl_p_inst", 80},
+        {"vl_prof", "vl_prof", 80},
+        {"vl_prof_anest", "vl_prof_anest", 100},
+        {"vl_protese", "vl_protese", 80},
+        {"vl_equipamento_anest", "vl_equipamento_anest", 150},
+    };
+    for (const auto &column : columns)
+        dbg_tabela->addColumn(QLatin1String(column.field), QLatin1String(column.title),
+                              column.width);
+    page->addWidget(dbg_tabela, 1);
+
+    Handler::on(dbl_convenio, &DbLookupComboBox::picked, this, [this] { dbl_convenioClick(); });
+    Handler::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    Handler::on(ed_fil_tab, &QLineEdit::textChanged, this, [this] { ed_fil_tabChange(); });
+}
+
+void PriceTableScreen::abelas1Click()
+{
+    // The box keeps the insurer chosen before and makes it current again in the new list.
+    m_dm.cds_lista_conv->close();
+    m_dm.cds_lista_conv->open();
+}
+
+void PriceTableScreen::dbl_convenioClick()
+{
+    m_dm.cds_tab->close();
+    m_dm.sq_tab->close();
+    m_dm.sq_tab->setParam(QStringLiteral("c_id"),
+                          m_dm.cds_lista_conv->value(QStringLiteral("id_convenio")).toInt());
+    // A date chosen before, when the new list holds it, is made current by its box.
+    m_dm.cds_tab->open();
+}
+
+void PriceTableScreen::Button2Click()
+{
+    m_dm.cds_tabela->close();
+    m_dm.sq_tabela->close();
+    m_dm.sq_tabela->setParam(QStringLiteral("c_id"),
+                             m_dm.cds_lista_conv->value(QStringLiteral("id_convenio")).toInt());
+    // With no competence list loaded yet the competence is empty and no row matches.
+    const QVariant competence = m_dm.cds_tab->isActive()
+                                    ? m_dm.cds_tab->value(QStringLiteral("compet_proced"))
+                                    : QVariant();
+    m_dm.sq_tabela->setParam(QStringLiteral("dt_comp"),
+                             competence.isNull()
+                                 ? QVariant(QMetaType::fromType<QDateTime>())
+                                 : QVariant(QDateTime(competence.toDate(), QTime(0, 0), Qt::UTC)));
+    m_dm.cds_tabela->open();
+}
+
+void PriceTableScreen::ed_fil_tabChange()
+{
+    ClientDataSet &table = *m_dm.cds_tabela;
+    const QString text = ed_fil_tab->text();
+    if (!text.isEmpty()) {
+        table.setFiltered(false);
+        table.setFilter(PriceTableFilter::expression(text));
+        table.setFiltered(true);
+    } else {
+        table.setFiltered(false);
+    }
+    dbg_tabela->viewport()->update();
+}
