@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 namespace {
 
 const QString controlPath = QStringLiteral("/administracao/tolvana/Tolvana.INF");
@@ -36,12 +38,13 @@ void writeFile(const QString &path, const QByteArray &data, bool executable = fa
         file.setPermissions(file.permissions() | QFile::ExeOwner);
 }
 
-// A stand-in for the program: records its start in started.txt and confirms it to the
-// updater, or fails before it can.
+// A stand-in for the program: records its start in started.txt and the signals it ignores in
+// signals.txt, and confirms its start to the updater; or fails before it can.
 QByteArray program(const QString &folder, const char *name, bool starts = true)
 {
     return "#!/bin/sh\n" + QByteArray(starts ? "" : "exit 1\n") + "echo " + name + " >> '" +
-           QFile::encodeName(folder) + "/started.txt'\n" +
+           QFile::encodeName(folder) + "/started.txt'\n" + "grep SigIgn /proc/$$/status > '" +
+           QFile::encodeName(folder) + "/signals.txt'\n" +
            "[ -n \"$TOLVANA_UPDATE_STARTED\" ] && : > \"$TOLVANA_UPDATE_STARTED\"\nexit 0\n";
 }
 
@@ -122,7 +125,9 @@ QMap<QString, QByteArray> TestWebUpdate::programFiles() const
     QDirIterator it(program(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(QDir(program()).relativeFilePath(path), contents(path));
+        if (!path.endsWith(QLatin1String("started.txt")) &&
+            !path.endsWith(QLatin1String("signals.txt"))) // what the stand-ins record
+            files.insert(QDir(program()).relativeFilePath(path), contents(path));
     }
     return files;
 }
@@ -382,6 +387,12 @@ void TestWebUpdate::yesReplacesTheFilesAndStartsTheNewVersion()
     QCOMPARE(contents(program() + QStringLiteral("/lib/dados.txt")), QByteArray("dados novos\n"));
     QCOMPARE(contents(program() + QStringLiteral("/lib/novo.txt")), QByteArray("so na nova\n"));
     QVERIFY(QFileInfo(program() + QStringLiteral("/tolvana")).isExecutable());
+    // The updater ignores hang-up, interrupt and termination; the program it starts does not.
+    bool ok = false;
+    const quint64 ignored =
+        contents(program() + QStringLiteral("/signals.txt")).mid(7).trimmed().toULongLong(&ok, 16);
+    QVERIFY(ok);
+    QCOMPARE(ignored & (1u << (SIGHUP - 1) | 1u << (SIGINT - 1) | 1u << (SIGTERM - 1)), 0u);
 }
 
 void TestWebUpdate::updaterRestoresWhenTheNewVersionDoesNotStart()
@@ -404,7 +415,6 @@ void TestWebUpdate::updaterRestoresWhenTheNewVersionDoesNotStart()
 
     QTRY_COMPARE_WITH_TIMEOUT(contents(program() + QStringLiteral("/started.txt")),
                               QByteArray("antiga\n"), 60000);
-    m_before.insert(QStringLiteral("started.txt"), "antiga\n");
     QCOMPARE(programFiles(), m_before);
     QVERIFY(!QFileInfo::exists(staging.path()));
 }

@@ -154,10 +154,19 @@ pid_t start(const QString &program, const QString &folder)
     char *argv[] = {const_cast<char *>(path.constData()), nullptr};
     if (::chdir(QFile::encodeName(folder).constData()) != 0)
         say(QStringLiteral("nao foi possivel entrar em %1").arg(folder));
+    // The program gets the signals this updater ignores back.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t ignored;
+    sigemptyset(&ignored);
+    for (int signal : {SIGHUP, SIGINT, SIGTERM})
+        sigaddset(&ignored, signal);
+    posix_spawnattr_setsigdefault(&attributes, &ignored);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    if (posix_spawn(&pid, path.constData(), nullptr, nullptr, argv, environ) != 0)
-        return 0;
-    return pid;
+    const int failed = posix_spawn(&pid, path.constData(), nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    return failed ? 0 : pid;
 }
 
 // True when the program started from the new files confirms its start.
@@ -186,6 +195,9 @@ bool startedAndConfirmed(const QString &program, const QString &folder, const QS
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // Closing the session or the terminal must not stop it between two renames.
+    for (int signal : {SIGHUP, SIGINT, SIGTERM})
+        std::signal(signal, SIG_IGN);
     QStringList args = app.arguments().mid(1);
     qint64 pid = 0;
     QString staging, folder, program;
