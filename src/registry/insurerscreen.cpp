@@ -1,12 +1,11 @@
 #include "insurerscreen.h"
 
 #include "accessibility.h"
-#include "databaseerror.h"
 #include "dbedit.h"
 #include "dbgrid.h"
 #include "dbtext.h"
-#include "dialogs.h"
 #include "handler.h"
+#include "registrysave.h"
 #include "rejectionmessage.h"
 #include "tdm.h"
 
@@ -126,34 +125,11 @@ void InsurerScreen::bt_cancel_convenioClick()
 
 void InsurerScreen::bt_salva_convenioClick()
 {
-    ClientDataSet &list = *m_dm.cds_convenio;
-    if (list.isActive())
-        list.checkBrowseMode(); // the row being typed counts among the changes
-    const int pending = list.changeCount();
-    QList<ClientDataSet::Rejected> rejected;
-    try {
-        rejected = list.applyUpdates();
-    } catch (const DatabaseError &e) {
-        if (!e.isConnectionLost())
-            throw;
-        // Whether the server stored anything is unknown: keep every typed value pending and
-        // "Salva" enabled.
-        Dialogs::current().error(RejectionMessage::connectionLost(e.message()));
-        return;
-    }
-    bt_salva_convenio->setEnabled(false);
-    // Stored rows keep their place and now show what the database holds, a new insurer its
+    // Stored rows keep their place and show what the database now holds, a new insurer its
     // id; the list is read again only when something was refused.
-    if (rejected.isEmpty())
-        return;
-    const int stored = pending - list.changeCount();
-    QString reloadError;
-    try {
-        list.close();
-        list.open();
-    } catch (const DatabaseError &e) {
-        reloadError = e.message();
-    }
-    Dialogs::current().inform(
-        RejectionMessage::forInsurers(rejected, m_captions, stored, reloadError));
+    RegistrySave::apply(*m_dm.cds_convenio, bt_salva_convenio, false,
+                        [this](const auto &rejected, int stored, const QString &reloadError) {
+                            return RejectionMessage::forInsurers(rejected, m_captions, stored,
+                                                                 reloadError);
+                        });
 }

@@ -1,7 +1,6 @@
 #include "patientscreen.h"
 
 #include "accessibility.h"
-#include "databaseerror.h"
 #include "dbcombobox.h"
 #include "dbedit.h"
 #include "dbgrid.h"
@@ -9,9 +8,9 @@
 #include "dblookupcombobox.h"
 #include "dbnavigator.h"
 #include "dbtext.h"
-#include "dialogs.h"
 #include "handler.h"
 #include "patientsearch.h"
+#include "registrysave.h"
 #include "rejectionmessage.h"
 #include "sortorder.h"
 #include "tdm.h"
@@ -306,35 +305,9 @@ void PatientScreen::bt_cancelar_pacClick()
 
 void PatientScreen::bt_salva_pacClick()
 {
-    ClientDataSet &list = *m_dm.cds_pac;
-    if (list.isActive())
-        list.checkBrowseMode(); // the row being typed counts among the changes
-    const int pending = list.changeCount();
-    QList<ClientDataSet::Rejected> rejected;
-    try {
-        rejected = list.applyUpdates();
-    } catch (const DatabaseError &e) {
-        if (!e.isConnectionLost())
-            throw;
-        // Whether the server stored anything is unknown: keep every typed value pending and
-        // "Salvar" enabled, and leave the list as it is.
-        Dialogs::current().error(RejectionMessage::connectionLost(e.message()));
-        return;
-    }
-    bt_salva_pac->setEnabled(false);
-    if (rejected.isEmpty()) {
-        list.close();
-        list.open();
-        return;
-    }
-    const int stored = pending - list.changeCount();
-    QString reloadError;
-    try {
-        list.close();
-        list.open();
-    } catch (const DatabaseError &e) {
-        reloadError = e.message();
-    }
-    Dialogs::current().inform(
-        RejectionMessage::forPatients(rejected, m_captions, stored, reloadError));
+    RegistrySave::apply(*m_dm.cds_pac, bt_salva_pac, true,
+                        [this](const auto &rejected, int stored, const QString &reloadError) {
+                            return RejectionMessage::forPatients(rejected, m_captions, stored,
+                                                                 reloadError);
+                        });
 }
