@@ -82,6 +82,13 @@ private slots:
         QCOMPARE(screen->findChild<DbText *>("dbt_id_convenio")->text(), id);
         auto *grid = screen->findChild<DbGrid *>("DBGrid2");
         QCOMPARE(grid->model()->index(dm->cds_convenio->recNo(), 0).data().toString(), id);
+        // It can be corrected and saved again at once.
+        click(screen.get(), "bt_editar_conv");
+        type(screen.get(), "dbe_tabela_convenio", QStringLiteral("51"));
+        click(screen.get(), "bt_salva_convenio");
+        QVERIFY(dialogs->shown.isEmpty());
+        QCOMPARE(TestDatabase::scalar("select tabela_convenio from c_convenio where id_convenio=3"),
+                 QStringLiteral("51"));
 
         // The patient screen offers it at once, and choosing it stores its id.
         PatientScreen patients(*dm);
