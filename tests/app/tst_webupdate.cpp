@@ -1,4 +1,5 @@
 #include "controlfile.h"
+#include "interruptedupdate.h"
 #include "publication.h"
 #include "scripteddialogs.h"
 #include "signature.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -51,11 +53,12 @@ QByteArray program(const QString &folder, const char *name, bool starts = true)
 QStringList leftovers(const QString &folder)
 {
     QStringList found;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (path.endsWith(QLatin1String(".tolvana-novo")) ||
-            path.endsWith(QLatin1String(".tolvana-antigo")))
+            path.endsWith(QLatin1String(".tolvana-antigo")) ||
+            path.endsWith(QLatin1String(".tolvana-atualizacao")))
             found.append(path);
     }
     return found;
@@ -86,6 +89,8 @@ private slots:
     void failedDownloadIsAnError();
     void yesReplacesTheFilesAndStartsTheNewVersion_data();
     void yesReplacesTheFilesAndStartsTheNewVersion();
+    void updateStoppedMidwayIsUndone_data();
+    void updateStoppedMidwayIsUndone();
     void publisherMakesKeysAndPublishesAFolder();
     void updaterRestoresWhenTheNewVersionDoesNotStart();
 
@@ -122,7 +127,7 @@ void TestWebUpdate::init()
 QMap<QString, QByteArray> TestWebUpdate::programFiles() const
 {
     QMap<QString, QByteArray> files;
-    QDirIterator it(program(), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(program(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (!path.endsWith(QLatin1String("started.txt")) &&
@@ -417,6 +422,44 @@ void TestWebUpdate::updaterRestoresWhenTheNewVersionDoesNotStart()
                               QByteArray("antiga\n"), 60000);
     QCOMPARE(programFiles(), m_before);
     QVERIFY(!QFileInfo::exists(staging.path()));
+}
+
+void TestWebUpdate::updateStoppedMidwayIsUndone_data()
+{
+    QTest::addColumn<bool>("updaterAtWork");
+    QTest::newRow("updater stopped midway") << false;
+    QTest::newRow("updater still at work") << true;
+}
+
+void TestWebUpdate::updateStoppedMidwayIsUndone()
+{
+    QFETCH(bool, updaterAtWork);
+    // tolvana and lib/novo.txt swapped in, lib/dados.txt not yet.
+    const int journal =
+        InterruptedUpdate::begin(program(), {{QStringLiteral("tolvana"), true},
+                                             {QStringLiteral("lib/dados.txt"), true},
+                                             {QStringLiteral("lib/novo.txt"), false}});
+    QVERIFY(journal >= 0);
+    const QString tolvana = program() + QStringLiteral("/tolvana");
+    QVERIFY(QFile::rename(tolvana, tolvana + QStringLiteral(".tolvana-antigo")));
+    QVERIFY(QFile::copy(release() + QStringLiteral("/tolvana"), tolvana));
+    QVERIFY(QFile::copy(release() + QStringLiteral("/lib/dados.txt"),
+                        program() + QStringLiteral("/lib/dados.txt.tolvana-novo")));
+    QVERIFY(QFile::copy(release() + QStringLiteral("/lib/novo.txt"),
+                        program() + QStringLiteral("/lib/novo.txt")));
+    const auto halfway = programFiles();
+    if (!updaterAtWork)
+        ::close(journal); // the updater's end
+
+    QCOMPARE(InterruptedUpdate::restore(program()), !updaterAtWork);
+    if (updaterAtWork) {
+        QCOMPARE(programFiles(), halfway);
+        InterruptedUpdate::end(program(), journal);
+        return;
+    }
+    QCOMPARE(programFiles(), m_before);
+    QVERIFY(!QFileInfo::exists(program() + QStringLiteral("/.tolvana-atualizacao")));
+    QVERIFY(!InterruptedUpdate::restore(program())); // nothing left to undo
 }
 
 void TestWebUpdate::publisherMakesKeysAndPublishesAFolder()

@@ -7,7 +7,8 @@ namespace StartConfirmation {
 inline constexpr char variable[] = "TOLVANA_UPDATE_STARTED";
 
 // Creates the named file, if any, and clears the variable so that programs started from
-// here do not inherit it.
+// here do not inherit it. Started by hand instead, it puts back the old files of an update
+// that was stopped midway (see interruptedupdate.h).
 void confirm();
 
 } // namespace StartConfirmation

@@ -8,6 +8,7 @@
 // (see startconfirmation.h) the replaced files are put back and the old program is
 // started instead. Exit code 0: installed; 1: nothing installed; 2: restored the old files.
 #include "controlfile.h"
+#include "interruptedupdate.h"
 #include "startconfirmation.h"
 
 #include <QCoreApplication>
@@ -34,8 +35,8 @@ constexpr int pollMs = 100;
 // to confirm its start (it may first wait for the database).
 constexpr int waitForExitMs = 120000;
 constexpr int waitForStartMs = 120000;
-const QString newSuffix = QStringLiteral(".tolvana-novo");
-const QString oldSuffix = QStringLiteral(".tolvana-antigo");
+const QString newSuffix = QLatin1String(InterruptedUpdate::newSuffix);
+const QString oldSuffix = QLatin1String(InterruptedUpdate::oldSuffix);
 
 void say(const QString &text)
 {
@@ -78,6 +79,7 @@ public:
             const QString beside = r.target + newSuffix;
             QDir().mkpath(QFileInfo(r.target).absolutePath());
             QFile::remove(beside);
+            QFile::remove(r.target + oldSuffix); // left by an earlier update
             if (!QFile::copy(source, beside) ||
                 !QFile::setPermissions(beside, QFile::permissions(source))) {
                 say(QStringLiteral("nao foi possivel copiar %1 para %2").arg(source, beside));
@@ -110,6 +112,14 @@ public:
             r.swapped = true;
         }
         return true;
+    }
+
+    QList<InterruptedUpdate::Entry> entries() const
+    {
+        QList<InterruptedUpdate::Entry> list;
+        for (qsizetype i = 0; i < m_files.size(); ++i)
+            list.append({m_files[i], QFileInfo::exists(m_replacements[i].target)});
+        return list;
     }
 
     void restore()
@@ -244,7 +254,12 @@ int main(int argc, char *argv[])
     Installer installer(staging, folder, files);
     const QString marker = staging + QStringLiteral("/iniciado");
     int code = 0;
+    int journal = -1;
     if (!installer.prepare()) {
+        code = 1;
+    } else if ((journal = InterruptedUpdate::begin(folder, installer.entries())) < 0) {
+        say(QStringLiteral("nao foi possivel gravar o diario da atualizacao em %1").arg(folder));
+        installer.restore();
         code = 1;
     } else if (!installer.swap()) {
         installer.restore();
@@ -254,9 +269,14 @@ int main(int argc, char *argv[])
         installer.restore();
         code = 2;
     } else {
+        // The journal goes first: without it the old copies are mere leftovers.
+        InterruptedUpdate::end(folder, journal);
+        journal = -1;
         installer.keep();
         say(QStringLiteral("nova versao instalada"));
     }
+    if (journal >= 0)
+        InterruptedUpdate::end(folder, journal);
     QDir(staging).removeRecursively();
     if (code != 0)
         start(program, folder); // the workstation keeps working with what it had
