@@ -9,6 +9,7 @@
 #include "dbnavigator.h"
 #include "dbtext.h"
 #include "handler.h"
+#include "patientphoto.h"
 #include "patientsearch.h"
 #include "registrysave.h"
 #include "rejectionmessage.h"
@@ -124,6 +125,7 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
     Handler::on(bt_editar_pac, &QPushButton::clicked, this, [this] { bt_editar_pacClick(); });
     Handler::on(bt_cancelar_pac, &QPushButton::clicked, this, [this] { bt_cancelar_pacClick(); });
     Handler::on(bt_salva_pac, &QPushButton::clicked, this, [this] { bt_salva_pacClick(); });
+    new PatientPhoto(dm, DBImage1, Button1, [this] { bt_cancelar_pacClick(); }, this);
 }
 
 void PatientScreen::buildFields(QGridLayout *grid)

@@ -1,0 +1,216 @@
+#include "webcamwindow.h"
+
+#include "camera.h"
+#include "dialogs.h"
+#include "handler.h"
+#include "livepicture.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, QRect geometry)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(text);
+    b->setGeometry(geometry);
+    return b;
+}
+
+constexpr QSize emptyStill(105, 105);
+
+// The hourglass for the camera search; put back however the search ends.
+class BusyPointer
+{
+public:
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { release(); }
+    void again() const
+    {
+        if (m_on)
+            QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
+    }
+    void release()
+    {
+        if (m_on)
+            QGuiApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+
+private:
+    bool m_on = true;
+};
+
+} // namespace
+
+WebCamWindow::WebCamWindow(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("f_web_cam"));
+    setWindowTitle(QStringLiteral("f_web_cam"));
+    setAccessibleName(QStringLiteral("f_web_cam"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    font.setWeight(QFont::Normal);
+    setFont(font);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    PaintBox3 = new LivePicture(this);
+    PaintBox3->setObjectName(QStringLiteral("PaintBox3"));
+    PaintBox3->setAccessibleName(QStringLiteral("Imagem da camera"));
+    PaintBox3->setGeometry(0, 0, 105, 105);
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setAccessibleName(QStringLiteral("Foto capturada"));
+    Image2->setGeometry(QRect(QPoint(648, 0), emptyStill));
+
+    Label1 = new QLabel(QStringLiteral("Escolha a Camera"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(20, 493);
+    Label1->adjustSize();
+
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setGeometry(147, 490, 145, 21);
+    ComboBox1->setAccessibleName(Label1->text());
+    Label1->setBuddy(ComboBox1);
+
+    Button1 = button(this, "Button1", QStringLiteral("Capture"), {329, 488, 129, 25});
+    Button2 = button(this, "Button2", QStringLiteral("Salve"), {464, 488, 137, 25});
+    Button3 = button(this, "Button3", QStringLiteral("Cancela"), {648, 488, 129, 25});
+    for (QPushButton *b : {Button1, Button2, Button3})
+        b->setAutoDefault(false);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, ComboBox1);
+    setTabOrder(ComboBox1, Button3);
+
+    Handler::on(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Click(); });
+    Handler::on(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    Handler::on(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    Handler::on(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+
+    resize(1179, 540);
+}
+
+WebCamWindow::~WebCamWindow()
+{
+    if (fVideoImage)
+        fVideoImage->stop();
+}
+
+QString WebCamWindow::noCameraMessage()
+{
+    return QStringLiteral("Nao localizou camera.\nA janela de foto sera fechada.");
+}
+
+void WebCamWindow::FormActivate()
+{
+    if (fActivated)
+        return;
+    fActivated = true;
+    BusyPointer busy;
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+    FVideoBitmap = QImage();
+    fVideoImage = Camera::create();
+    Handler::on(fVideoImage.get(), &Camera::newFrame, this, [this] { OnNewVideoFrame(); });
+    busy.again();
+    QCoreApplication::processEvents();
+    if (!isVisible())
+        return; // closed meanwhile
+    const QStringList found = fVideoImage->devices();
+    if (!found.isEmpty())
+        fVideoImage->start(found.first());
+    busy.release();
+
+    const QStringList names = fVideoImage->devices();
+    if (names.isEmpty()) {
+        // Only this window ends: the program and any unsaved typing go on.
+        Dialogs::current().error(noCameraMessage());
+        reject();
+        return;
+    }
+    m_cameraFound = true;
+    ComboBox1->clear();
+    ComboBox1->addItems(names);
+    ComboBox1->setCurrentIndex(0);
+    Button1->setEnabled(true);
+    Button2->setEnabled(true);
+    QCoreApplication::processEvents();
+    if (!isVisible())
+        return;
+    fVideoImage->start(ComboBox1->currentText());
+}
+
+void WebCamWindow::OnNewVideoFrame()
+{
+    if (!fVideoImage)
+        return;
+    FVideoBitmap = fVideoImage->latestFrame();
+    PaintBox3->draw(FVideoBitmap);
+}
+
+void WebCamWindow::ComboBox1Click()
+{
+    fVideoImage->stop();
+    fVideoImage->start(ComboBox1->currentText());
+}
+
+void WebCamWindow::Button1Click()
+{
+    m_still = FVideoBitmap;
+    if (m_still.isNull()) {
+        Image2->clear();
+        Image2->resize(emptyStill);
+        return;
+    }
+    Image2->setPixmap(QPixmap::fromImage(m_still));
+    Image2->resize(m_still.size());
+}
+
+void WebCamWindow::Button2Click()
+{
+    accept();
+}
+
+void WebCamWindow::Button3Click()
+{
+    reject();
+}
+
+void WebCamWindow::done(int result)
+{
+    if (fVideoImage)
+        fVideoImage->stop();
+    QDialog::done(result);
+}
+
+void WebCamWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Some platforms never activate a window (offscreen): search on the next turn anyway.
+    QMetaObject::invokeMethod(
+        this, [this] { Handler::run([this] { FormActivate(); }); }, Qt::QueuedConnection);
+}
+
+void WebCamWindow::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !fActivated)
+        QMetaObject::invokeMethod(
+            this, [this] { Handler::run([this] { FormActivate(); }); }, Qt::QueuedConnection);
+}
+
+void WebCamWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    PaintBox3->setGeometry(rect());
+}
