@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "agendascreen.h"
+#include "attendancescreen.h"
 #include "dblookupcombobox.h"
 #include "dialogs.h"
 #include "handler.h"
@@ -13,6 +14,7 @@
 #include "printerroles.h"
 #include "printersscreen.h"
 #include "rvs.h"
+#include "schedulingscreen.h"
 #include "screenframe.h"
 #include "settings.h"
 #include "tdm.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -150,10 +153,13 @@ void Tf_prin_tolvana::attach(Tdm &dm, Trvs *rvs)
     agenda = new AgendaScreen(dm);
     // The day colours' legend is painted below the calendar, down to 770 pixels.
     addPanel(agenda, QSize(0, 780));
-    addPanel(emptyPanel("pn_atendimento"));
-    addPanel(emptyPanel("pn_agendamento"));
+    attendance = new AttendanceScreen(dm);
+    addPanel(attendance);
+    scheduling = new SchedulingScreen(dm);
+    addPanel(scheduling);
     patients = new PatientScreen(dm);
     addPanel(patients);
+    Handler::on(patients->bt_agendar, &QPushButton::clicked, this, [this] { bt_agendarClick(); });
     addPrintCommands();
     login = new LoginScreen(dm);
     login->setAccessHandler([this](LoginOutcome outcome) { applyProfile(outcome); });
@@ -291,4 +297,10 @@ void Tf_prin_tolvana::Impressoras1Click()
 void Tf_prin_tolvana::Atendimento1Click()
 {
     bringToFront(QStringLiteral("pn_atendimento"));
+}
+
+void Tf_prin_tolvana::bt_agendarClick()
+{
+    bringToFront(QStringLiteral("pn_agendamento"));
+    scheduling->bt_agendarClick();
 }

@@ -18,6 +18,8 @@ class PatientScreen;
 class InsurerScreen;
 class PriceTableScreen;
 class AgendaScreen;
+class SchedulingScreen;
+class AttendanceScreen;
 class PrintersScreen;
 class ScreenFrame;
 struct Settings;
@@ -56,6 +58,8 @@ public:
     void Cadastro2Click();
     void Impressoras1Click();
     void Atendimento1Click();
+    // "Agendar" on the patient screen.
+    void bt_agendarClick();
 
     QMenu *Paciente1;
     QMenu *Convenio1;
@@ -68,6 +72,8 @@ public:
     InsurerScreen *insurers = nullptr;
     PriceTableScreen *priceTables = nullptr;
     AgendaScreen *agenda = nullptr;
+    SchedulingScreen *scheduling = nullptr;
+    AttendanceScreen *attendance = nullptr;
     PrintersScreen *printers = nullptr;
 
 protected:

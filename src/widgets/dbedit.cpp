@@ -34,7 +34,13 @@ void DbEdit::showField()
         setInputMask(inputMask);
     FieldLink::capLength(this, m_mask.isEmpty() ? m_link.maxLength() : 0);
     setText(m_mask.toShown(m_link.displayText()));
-    setReadOnly(!m_link.canEdit());
+    setReadOnly(m_fieldReadOnly || !m_link.canEdit());
+}
+
+void DbEdit::setFieldReadOnly(bool readOnly)
+{
+    m_fieldReadOnly = readOnly;
+    showField();
 }
 
 void DbEdit::typed()

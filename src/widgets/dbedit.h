@@ -25,6 +25,9 @@ public:
     // Writes typed text now; throws the field's conversion error.
     void updateRecord();
 
+    // A read-only field edit shows the field and never puts the row into editing.
+    void setFieldReadOnly(bool readOnly);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -38,4 +41,5 @@ private:
     FieldLink m_link;
     EditMask m_mask;
     bool m_writing = false;
+    bool m_fieldReadOnly = false;
 };

@@ -1,0 +1,238 @@
+#include "attendancescreen.h"
+#include "dbedit.h"
+#include "dbgrid.h"
+#include "scripteddialogs.h"
+#include "testdatabase.h"
+
+#include <QAccessible>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The data edits in the order they are listed with their captions.
+const char *const dataEdits[] = {"DBEdit2",  "DBEdit5",  "DBEdit10", "DBEdit27", "DBEdit30",
+                                 "DBEdit24", "DBEdit28", "DBEdit29", "DBEdit38"};
+
+} // namespace
+
+// The attendance screen shows, read-only, the patient whose number is under "Prontuario: "
+// when its agenda grid is double-clicked.
+class TestAttendanceScreen : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<AttendanceScreen> screen;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+
+    template <typename T> T *find(const QString &name)
+    {
+        T *widget = screen->findChild<T *>(name);
+        if (!widget)
+            qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    QStringList shownData()
+    {
+        QStringList texts;
+        for (const char *name : dataEdits)
+            texts << find<DbEdit>(QLatin1String(name))->text();
+        return texts;
+    }
+    void load(const QString &number)
+    {
+        auto *edit = find<QLineEdit>("ed_pront_pac");
+        edit->selectAll();
+        edit->del();
+        QTest::keyClicks(edit, number);
+        // Anywhere on the empty grid.
+        QTest::mouseDClick(find<DbGrid>("DBGrid1")->viewport(), Qt::LeftButton, {},
+                           QPoint(120, 100));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestDatabase::reset();
+        TestDatabase::run(QStringLiteral(
+            "insert into c_convenio (id_convenio, nome_convenio) values (1, 'UNIMED'),"
+            "(2, 'CAIXA DE ASSISTENCIA DOS SERVIDORES DO ESTADO XX');\n"
+            "insert into c_paciente (Id_paciente, nome_pac, nome_social_pac, nascimento, "
+            "estado_civil, cel_pac, convenio, mae_pac, profissao, cidade_pac) values "
+            "(7, 'MARIA DAS DORES', 'MARIA', '1950-03-21', 'CASADO', '(11)98765-4321', 1, "
+            "'JOSEFA DAS DORES', 'PROFESSORA APOSENTADA DA REDES', 'SAO PAULO'),"
+            "(8, 'JOAO LONGO', NULL, NULL, NULL, NULL, 2, NULL, NULL, NULL),"
+            "(9, 'ZECA SEM CONVENIO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"));
+    }
+    void init()
+    {
+        dialogs = std::make_unique<ScriptedDialogs>();
+        dm = TestDatabase::makeDm();
+        screen = std::make_unique<AttendanceScreen>(*dm);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    }
+    void cleanup()
+    {
+        screen.reset();
+        dm.reset();
+        dialogs.reset();
+    }
+
+    void controlsAreWhereTheScreenPlacesThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry"); // empty size: a label sized to its text
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("Label77") << "Label77" << QRect(10, 2, 0, 0) << "Agenda:"
+                                 << "Agenda:" << 13;
+        QTest::newRow("DBGrid1") << "DBGrid1" << QRect(8, 21, 244, 177) << ""
+                                 << "Agenda:" << 16;
+        QTest::newRow("Button3") << "Button3" << QRect(32, 221, 188, 25) << "Inicar atendimento"
+                                 << "Inicar atendimento" << 16;
+        QTest::newRow("Label66") << "Label66" << QRect(262, 2, 0, 0) << "Prontuario: "
+                                 << "Prontuario: " << 13;
+        QTest::newRow("ed_pront_pac") << "ed_pront_pac" << QRect(267, 18, 70, 24) << "0"
+                                      << "Prontuario: " << 13;
+        const struct
+        {
+            const char *label, *edit, *caption;
+            QPoint at;
+            QRect box;
+        } pairs[] = {
+            {"Label68", "DBEdit2", "nome_pac", {346, 13}, {427, 6, 328, 24}},
+            {"Label69", "DBEdit5", "nome_social_pac", {776, 12}, {894, 7, 335, 24}},
+            {"Label70", "DBEdit10", "nascimento", {346, 44}, {426, 42, 116, 24}},
+            {"Label72", "DBEdit27", "estado_civil", {346, 79}, {429, 74, 113, 24}},
+            {"Label75", "DBEdit30", "cel_pac", {363, 105}, {427, 109, 115, 24}},
+            {"Label71", "DBEdit24", "convenio", {352, 145}, {429, 142, 254, 24}},
+            {"Label73", "DBEdit28", "mae_pac", {563, 41}, {635, 40, 299, 24}},
+            {"Label74", "DBEdit29", "profissao", {557, 75}, {635, 76, 299, 24}},
+            {"Label76", "DBEdit38", "cidade_pac", {559, 114}, {638, 110, 296, 24}},
+        };
+        for (const auto &pair : pairs) {
+            QTest::newRow(pair.label)
+                << pair.label << QRect(pair.at, QSize()) << pair.caption << pair.caption << 13;
+            QTest::newRow(pair.edit) << pair.edit << pair.box << "" << pair.caption << 13;
+        }
+    }
+    void controlsAreWhereTheScreenPlacesThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(QString, spoken);
+        QFETCH(int, pixels);
+        QWidget *control = find<QWidget>(name);
+        QCOMPARE(control->pos(), geometry.topLeft());
+        if (!geometry.isEmpty())
+            QCOMPARE(control->size(), geometry.size());
+        QCOMPARE(control->property("text").toString(), text);
+        // As screen readers hear it; a label speaks its own text.
+        QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), spoken);
+        QCOMPARE(control->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(control->font().pixelSize(), pixels);
+        QVERIFY(control->font().bold());
+    }
+
+    void gridListsNothingUnderItsTitleFont()
+    {
+        auto *grid = find<DbGrid>("DBGrid1");
+        QCOMPARE(grid->dataSource(), nullptr);
+        QCOMPARE(grid->model()->rowCount(), 0);
+        QCOMPARE(grid->horizontalHeader()->font().pixelSize(), 16);
+        QVERIFY(grid->horizontalHeader()->font().bold());
+    }
+
+    void numberFieldTakesDigitsOnly()
+    {
+        auto *edit = find<QLineEdit>("ed_pront_pac");
+        edit->selectAll();
+        QTest::keyClicks(edit, "4x2.");
+        QCOMPARE(edit->text(), QStringLiteral("42"));
+    }
+
+    // A patient shown first, then a new number and a double-click on the grid.
+    void doubleClickShowsThePatientOfTheNumber_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList empty(9, QString());
+        QTest::newRow("a patient with an insurer")
+            << "7"
+            << QStringList{"MARIA DAS DORES",
+                           "MARIA",
+                           QLocale().toString(QDate(1950, 3, 21), QLocale::ShortFormat),
+                           "CASADO",
+                           "(11)98765-4321",
+                           "UNIMED",
+                           "JOSEFA DAS DORES",
+                           "PROFESSORA APOSENTADA DA REDES",
+                           "SAO PAULO"}
+            << QStringList{};
+        QStringList longInsurer = empty;
+        longInsurer[0] = QStringLiteral("JOAO LONGO");
+        longInsurer[5] = QStringLiteral("CAIXA DE ASSISTENCIA DOS SERVI"); // cut to 30
+        QTest::newRow("an insurer name cut") << "8" << longInsurer << QStringList{};
+        QStringList noInsurer = empty;
+        noInsurer[0] = QStringLiteral("ZECA SEM CONVENIO");
+        QTest::newRow("no insurer") << "9" << noInsurer << QStringList{};
+        QTest::newRow("no such patient") << "12345" << empty << QStringList{};
+        QTest::newRow("empty field") << "" << empty << QStringList{"Digite o numero do paciente."};
+    }
+    void doubleClickShowsThePatientOfTheNumber()
+    {
+        QFETCH(QString, number);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, messages);
+        load(QStringLiteral("9"));
+        QCOMPARE(shownData().first(), QStringLiteral("ZECA SEM CONVENIO"));
+
+        load(number);
+        QCOMPARE(shownData(), shown);
+        QCOMPARE(dialogs->texts(), messages);
+        for (const ScriptedDialogs::Shown &box : dialogs->shown)
+            QCOMPARE(box.kind, ScriptedDialogs::Shown::Error);
+        if (messages.isEmpty()) {
+            QCOMPARE(dm->sq_pac_atend->param(QStringLiteral("id_pac")).typeId(), QMetaType::Int);
+            QCOMPARE(dm->sq_pac_atend->param(QStringLiteral("id_pac")).toInt(), number.toInt());
+        }
+        QCOMPARE(dm->cds_pac_atend->isActive(), messages.isEmpty());
+    }
+
+    void dataEditsAreReadOnly()
+    {
+        load(QStringLiteral("7"));
+        for (const char *name : dataEdits) {
+            auto *edit = find<DbEdit>(QLatin1String(name));
+            QVERIFY2(edit->isReadOnly(), name);
+            edit->setFocus();
+            QTest::keyClicks(edit, "X");
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        QCOMPARE(dm->cds_pac_atend->state(), ClientDataSet::State::Browse);
+        QCOMPARE(dm->cds_pac_atend->changeCount(), 0);
+        QCOMPARE(shownData().first(), QStringLiteral("MARIA DAS DORES"));
+    }
+
+    void startingAnAttendanceDoesNothing()
+    {
+        load(QStringLiteral("7"));
+        const QStringList before = shownData();
+        const QString statement = dm->sq_pac_atend->boundSql();
+        QTest::mouseClick(find<QPushButton>("Button3"), Qt::LeftButton);
+        QCOMPARE(shownData(), before);
+        QCOMPARE(dm->sq_pac_atend->boundSql(), statement);
+        QVERIFY(dialogs->shown.isEmpty());
+        QCOMPARE(TestDatabase::scalar("select count(*) from agenda"), QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(TestAttendanceScreen)
+#include "tst_attendancescreen.moc"

@@ -1,0 +1,186 @@
+#include "attendancescreen.h"
+#include "dbedit.h"
+#include "dbgrid.h"
+#include "dblookupcombobox.h"
+#include "dbtext.h"
+#include "mainwindow.h"
+#include "patientscreen.h"
+#include "rvs.h"
+#include "schedulingscreen.h"
+#include "scripteddialogs.h"
+#include "testdatabase.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// The scheduling and attendance screens inside the main window: "Agendar" on the patient
+// screen, the menu entries and the attendance screen after a profile-2 login.
+class TestScheduling : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<Trvs> rvs;
+    std::unique_ptr<Tf_prin_tolvana> window;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+
+    template <typename T> T *find(const QString &name)
+    {
+        T *widget = window->findChild<T *>(name);
+        if (!widget)
+            qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    void typeNumber(const QString &field, const QString &number)
+    {
+        auto *edit = find<QLineEdit>(field);
+        edit->selectAll();
+        edit->del();
+        QTest::keyClicks(edit, number);
+    }
+    void doubleClickAgendaGrid()
+    {
+        QTest::mouseDClick(find<DbGrid>("DBGrid1")->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestDatabase::reset();
+        TestDatabase::run(QStringLiteral(
+            "insert into c_convenio (id_convenio, nome_convenio) values (1, 'UNIMED');\n"
+            "insert into c_paciente (Id_paciente, nome_pac, nascimento, mae_pac, cpf, "
+            "convenio) values "
+            "(7, 'MARIA DAS DORES', '1950-03-21', 'JOSEFA DAS DORES', '123.456.789-09', 1),"
+            "(8, 'JOAO SEM MAE', NULL, NULL, NULL, NULL);\n"
+            "insert into c_prof (id_prof, nome_prof, senha_prof, status_prof, tipo_prof) "
+            "values (1, 'Ana Medica', 'Abc123', '1', '1'), (2, 'Bia Recepcao', 'rec', '1', '2')"));
+    }
+    void init()
+    {
+        // Each test renames patients; every one starts from the same names.
+        TestDatabase::run(QStringLiteral(
+            "update c_paciente set nome_pac = if(Id_paciente = 7, 'MARIA DAS DORES', "
+            "'JOAO SEM MAE')"));
+        dialogs = std::make_unique<ScriptedDialogs>();
+        dm = TestDatabase::makeDm();
+        rvs = std::make_unique<Trvs>();
+        window = std::make_unique<Tf_prin_tolvana>();
+        window->attach(*dm, rvs.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup()
+    {
+        window.reset();
+        rvs.reset();
+        dm.reset();
+        dialogs.reset();
+    }
+
+    void agendarSchedulesTheCurrentPatient_data()
+    {
+        QTest::addColumn<int>("row"); // -1: the list not loaded
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("first patient of the list")
+            << 0 << "7"
+            << QStringList{"MARIA DAS DORES",
+                           QLocale().toString(QDate(1950, 3, 21), QLocale::ShortFormat),
+                           "JOSEFA DAS DORES", "123.456.789-09"};
+        QTest::newRow("second patient, chosen in the grid")
+            << 1 << "8" << QStringList{"JOAO SEM MAE", "", "", ""};
+        QTest::newRow("no list loaded") << -1 << "0" << QStringList{"", "", "", ""};
+    }
+    void agendarSchedulesTheCurrentPatient()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, number);
+        QFETCH(QStringList, shown);
+        window->applyProfile(LoginOutcome::FullMenu);
+        QCOMPARE(window->frontPanel(), window->patients);
+        if (row >= 0) {
+            QTest::mouseClick(find<QPushButton>("bt_lista_pac"), Qt::LeftButton);
+            auto *grid = find<DbGrid>("dbg_pac");
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(row, 1)).center());
+            QCOMPARE(dm->cds_pac->recNo(), row);
+        }
+        QTest::mouseClick(find<QPushButton>("bt_agendar"), Qt::LeftButton);
+
+        QVERIFY(qobject_cast<SchedulingScreen *>(window->frontPanel()));
+        QCOMPARE(find<QLineEdit>("ed_busca_dados_agend")->text(), number);
+        QStringList texts;
+        for (const char *name : {"DBText1", "DBText2", "DBText3", "DBText4"})
+            texts << find<DbText>(QLatin1String(name))->text();
+        QCOMPARE(texts, shown);
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
+    // A screen brought back by its menu entry shows what it showed, without a new search:
+    // a name changed in the database meanwhile is not shown.
+    void menuBringsTheScreenBackAsItWasLeft_data()
+    {
+        QTest::addColumn<bool>("fullMenu");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("nameControl");
+        QTest::newRow("scheduling") << true << "Agendarpaciente1"
+                                    << "ed_busca_dados_agend"
+                                    << "DBText1";
+        QTest::newRow("attendance") << false << "Atendimento1"
+                                    << "ed_pront_pac"
+                                    << "DBEdit2";
+    }
+    void menuBringsTheScreenBackAsItWasLeft()
+    {
+        QFETCH(bool, fullMenu);
+        QFETCH(QString, command);
+        QFETCH(QString, field);
+        QFETCH(QString, nameControl);
+        window->applyProfile(fullMenu ? LoginOutcome::FullMenu : LoginOutcome::AttendanceOnly);
+        find<QAction>(command)->trigger();
+        typeNumber(field, QStringLiteral("7"));
+        if (fullMenu)
+            QTest::mouseClick(find<QPushButton>("bt_dados_agend"), Qt::LeftButton);
+        else
+            doubleClickAgendaGrid();
+        QCOMPARE(find<QWidget>(nameControl)->property("text").toString(),
+                 QStringLiteral("MARIA DAS DORES"));
+
+        TestDatabase::run(QStringLiteral(
+            "update c_paciente set nome_pac = 'MARIA RENOMEADA' where Id_paciente = 7"));
+        typeNumber(field, QStringLiteral("8")); // typed, not searched
+        window->bringToFront(QStringLiteral("pn_pac"));
+        find<QAction>(command)->trigger();
+
+        QCOMPARE(window->frontPanel()->objectName(),
+                 fullMenu ? QStringLiteral("pn_agendamento") : QStringLiteral("pn_atendimento"));
+        QCOMPARE(find<QLineEdit>(field)->text(), QStringLiteral("8"));
+        QCOMPARE(find<QWidget>(nameControl)->property("text").toString(),
+                 QStringLiteral("MARIA DAS DORES"));
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
+    void profileTwoLoginLandsOnTheAttendanceScreen()
+    {
+        auto *list = find<DbLookupComboBox>("dbl_prof_log");
+        const int index = list->findText(QStringLiteral("Bia Recepcao"));
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        QTest::keyClicks(find<QLineEdit>("ed_senha_log"), "rec");
+        QTest::mouseClick(find<QPushButton>("bt_acessar"), Qt::LeftButton);
+        QVERIFY(qobject_cast<AttendanceScreen *>(window->frontPanel()));
+        QCOMPARE(find<QLineEdit>("ed_pront_pac")->text(), QStringLiteral("0"));
+
+        typeNumber(QStringLiteral("ed_pront_pac"), QStringLiteral("7"));
+        doubleClickAgendaGrid();
+        QCOMPARE(find<DbEdit>("DBEdit2")->text(), QStringLiteral("MARIA DAS DORES"));
+        QCOMPARE(find<DbEdit>("DBEdit24")->text(), QStringLiteral("UNIMED"));
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScheduling)
+#include "tst_scheduling.moc"
