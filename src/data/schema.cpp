@@ -114,6 +114,11 @@ QStringList Schema::tables()
             QStringLiteral("agenda")};
 }
 
+QList<Schema::Column> Schema::columns(const QString &table)
+{
+    return allTables().value(table);
+}
+
 QList<FieldDef> Schema::fields(const QString &table, const QStringList &names)
 {
     QList<FieldDef> result;

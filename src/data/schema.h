@@ -19,6 +19,8 @@ struct Column
 // The declared column of a table; throws std::out_of_range for an unknown one.
 const Column &column(const QString &table, const QString &name);
 QStringList tables();
+// Every declared column of a table, in the table's order; empty for an unknown table.
+QList<Column> columns(const QString &table);
 
 // Field definitions for the named columns of a table, in the given order.
 QList<FieldDef> fields(const QString &table, const QStringList &names);
