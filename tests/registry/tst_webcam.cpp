@@ -290,19 +290,72 @@ private slots:
         QVERIFY(dialogs->texts().isEmpty());
     }
 
-    void saveBeforeCaptureSaysSoAndKeepsThePhoto()
+    void saveWithoutAStillSaysSoAndKeepsThePhoto_data()
     {
+        QTest::addColumn<bool>("captureBeforeAnyFrame");
+        QTest::newRow("no Capture") << false;
+        QTest::newRow("Capture before the first frame") << true;
+    }
+    void saveWithoutAStillSaysSoAndKeepsThePhoto()
+    {
+        QFETCH(bool, captureBeforeAnyFrame);
         const QByteArray before = encoded(solid(Qt::blue), "PNG");
         storePhoto(2, before);
         choose(2);
         WebCamWindow *window = openWindow();
         QVERIFY(window);
+        if (captureBeforeAnyFrame)
+            QTest::mouseClick(window->Button1, Qt::LeftButton);
         frame();
         QTest::mouseClick(window->Button2, Qt::LeftButton);
         settle();
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Nenhuma foto foi capturada.")});
         QCOMPARE(storedPhoto(2), before);
         QCOMPARE(screen->DBImage1->image().pixelColor(0, 0), QColor(Qt::blue));
+    }
+
+    // Whatever closes the window, the list is read again as "Cancelar" does, refused when
+    // typing is pending; a confirmed photo is stored either way.
+    void closingRefreshesTheList_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("typingPending");
+        QTest::newRow("Salve") << true << false;
+        QTest::newRow("Cancela") << false << false;
+        QTest::newRow("Salve, typing pending") << true << true;
+        QTest::newRow("Cancela, typing pending") << false << true;
+    }
+    void closingRefreshesTheList()
+    {
+        QFETCH(bool, save);
+        QFETCH(bool, typingPending);
+        choose(3);
+        if (typingPending) {
+            dm->cds_pac->edit();
+            dm->cds_pac->setValue("nome_pac", QStringLiteral("Carlos Mariano Filho"));
+        }
+        TestDatabase::run(
+            QStringLiteral("update c_paciente set mae_pac='Zilda' where Id_paciente=3"));
+        WebCamWindow *window = openWindow();
+        QVERIFY(window);
+        frame();
+        QTest::mouseClick(window->Button1, Qt::LeftButton);
+        QTest::mouseClick(save ? window->Button2 : window->Button3, Qt::LeftButton);
+        settle();
+        QCOMPARE(storedPhoto(3).isEmpty(), !save);
+        if (typingPending) {
+            QCOMPARE(dialogs->texts(), QStringList{QStringLiteral(
+                                           "cds_pac: Must apply updates before refreshing data.")});
+            QCOMPARE(dm->cds_pac->value("nome_pac").toString(),
+                     QStringLiteral("Carlos Mariano Filho"));
+            QVERIFY(dm->cds_pac->value("mae_pac").isNull());
+        } else {
+            QVERIFY(dialogs->texts().isEmpty());
+            QCOMPARE(dm->cds_pac->value("mae_pac").toString(), QStringLiteral("Zilda"));
+        }
+        QCOMPARE(dm->cds_pac->value("Id_paciente").toInt(), 3);
+        const ScriptedCamera::Mark shown = ScriptedCamera::read(screen->DBImage1->image());
+        QCOMPARE(shown, (save ? ScriptedCamera::Mark{0, 1} : ScriptedCamera::Mark{}));
     }
 
     void framesDuringASlowHandlerAreDropped()
