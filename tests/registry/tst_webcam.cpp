@@ -383,6 +383,19 @@ private slots:
         QCOMPARE(handled, (QList<int>{1, 5}));
     }
 
+    // The system's cameras through Qt Multimedia: a name that no device has starts nothing.
+    void systemCameraStartsOnlyADeviceItLists()
+    {
+        Camera::setFactory({});
+        const std::unique_ptr<Camera> system = Camera::create();
+        QVERIFY(!qobject_cast<ScriptedCamera *>(system.get()));
+        QVERIFY(!system->devices().contains(QStringLiteral("Camera inexistente")));
+        QVERIFY(!system->start(QStringLiteral("Camera inexistente")));
+        system->stop();
+        system->stop();
+        QVERIFY(system->latestFrame().isNull());
+    }
+
     void storedPhotoFitsTheColumn_data()
     {
         QTest::addColumn<QImage>("picture");
