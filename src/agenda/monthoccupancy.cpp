@@ -98,11 +98,9 @@ QHash<QDate, DayCounts> MonthOccupancy::readCounts(int professional,
     QHash<QDate, DayCounts> counts;
     const auto rows = m_dm.my_tolvana.select(AgendaQueries::dayCounts(professional, *first, *last));
     for (std::size_t r = 0; r < rows->rowCount(); ++r) {
-        const char *row = rows->row(r);
-        const QDate date =
-            QDate::fromString(QLatin1String(RowStore::bytes(row, 0).toByteArray()), Qt::ISODate);
-        counts.insert(date, {RowStore::bytes(row, 1).toByteArray().toLongLong(),
-                             RowStore::bytes(row, 2).toByteArray().toLongLong()});
+        counts.insert(rows->value(r, 0, FieldKind::Date).toDate(),
+                      {rows->value(r, 1, FieldKind::BigInt).toLongLong(),
+                       rows->value(r, 2, FieldKind::BigInt).toLongLong()});
     }
     return counts;
 }

@@ -44,7 +44,7 @@ bool hasUniqueSlotKey(Connection &connection)
     const auto rows = connection.select(QStringLiteral(
         "select count(*) from information_schema.statistics where table_schema = database() "
         "and table_name = 'agenda' and index_name = 'agenda_prof_data_hora' and non_unique = 0"));
-    return rows->rowCount() == 1 && RowStore::bytes(rows->row(0), 0) != "0";
+    return rows->rowCount() == 1 && rows->value(0, 0, FieldKind::BigInt).toLongLong() != 0;
 }
 
 } // namespace

@@ -49,6 +49,15 @@ QByteArrayView RowStore::bytes(const char *row, int column)
     return QByteArrayView(data + start, end - start);
 }
 
+QVariant RowStore::value(std::size_t index, int column, FieldKind kind) const
+{
+    const char *row = m_rows[index];
+    if (isNull(row, column))
+        return {};
+    const QByteArrayView raw = bytes(row, column);
+    return FieldText::decode(raw.data(), raw.size(), kind);
+}
+
 char *RowStore::reserve(std::size_t size)
 {
     size = (size + 3) & ~std::size_t(3); // keep the offset words aligned

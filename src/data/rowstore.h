@@ -1,7 +1,10 @@
 #pragma once
 
+#include "field.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QVariant>
 #include <QVector>
 #include <memory>
 #include <vector>
@@ -27,6 +30,10 @@ public:
 
     std::size_t rowCount() const { return m_rows.size(); }
     const char *row(std::size_t index) const { return m_rows[index]; }
+
+    // The value of a column read as the given kind; a null QVariant for NULL. Callers outside
+    // the data layer read rows through this, never through the packed bytes.
+    QVariant value(std::size_t row, int column, FieldKind kind) const;
 
     static bool isNull(const char *row, int column);
     static QByteArrayView bytes(const char *row, int column);

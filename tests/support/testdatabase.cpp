@@ -80,8 +80,5 @@ std::unique_ptr<Tdm> TestDatabase::makeDm()
 QString TestDatabase::scalar(const QString &sql)
 {
     auto rows = shared().select(sql);
-    if (rows->rowCount() == 0 || RowStore::isNull(rows->row(0), 0))
-        return {};
-    const QByteArrayView raw = RowStore::bytes(rows->row(0), 0);
-    return QString::fromUtf8(raw.data(), raw.size());
+    return rows->rowCount() == 0 ? QString() : rows->value(0, 0, FieldKind::Text).toString();
 }
