@@ -10,7 +10,7 @@ LivePicture::LivePicture(QWidget *parent) : QWidget(parent)
 
 void LivePicture::draw(const QImage &frame)
 {
-    if (frame.isNull())
+    if (frame.isNull() || m_canvas.isNull())
         return;
     QPainter painter(&m_canvas);
     painter.drawImage(0, 0, frame);

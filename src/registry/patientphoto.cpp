@@ -39,6 +39,8 @@ qint64 PatientPhoto::currentPatient() const
 
 void PatientPhoto::follow()
 {
+    if (!m_dm.cds_pac->isActive())
+        m_stored.clear(); // the list will be read again, photos included
     const qint64 patient = currentPatient();
     m_button->setVisible(patient >= 0);
     if (patient < 0) {
@@ -81,6 +83,8 @@ void PatientPhoto::windowClosed(WebCamWindow *window, qint64 patient, int result
         m_box->setImage(still);
     }
     m_refresh();
+    m_stored.remove(patient); // the list now holds what the database holds
+    follow();
 }
 
 void PatientPhoto::store(qint64 patient, const QByteArray &jpeg)

@@ -41,6 +41,6 @@ private:
     QPushButton *m_button;
     std::function<void()> m_refresh;
     QPointer<WebCamWindow> m_window;
-    // Photos stored in this run, ahead of the list's copy until it is read again.
+    // Photos stored since the list was last read, ahead of the list's copy.
     QHash<qint64, QByteArray> m_stored;
 };

@@ -333,9 +333,10 @@ private slots:
         if (typingPending) {
             dm->cds_pac->edit();
             dm->cds_pac->setValue("nome_pac", QStringLiteral("Carlos Mariano Filho"));
+        } else { // changed at another workstation: the refresh shows it
+            TestDatabase::run(
+                QStringLiteral("update c_paciente set mae_pac='Zilda' where Id_paciente=3"));
         }
-        TestDatabase::run(
-            QStringLiteral("update c_paciente set mae_pac='Zilda' where Id_paciente=3"));
         WebCamWindow *window = openWindow();
         QVERIFY(window);
         frame();
@@ -348,7 +349,6 @@ private slots:
                                            "cds_pac: Must apply updates before refreshing data.")});
             QCOMPARE(dm->cds_pac->value("nome_pac").toString(),
                      QStringLiteral("Carlos Mariano Filho"));
-            QVERIFY(dm->cds_pac->value("mae_pac").isNull());
         } else {
             QVERIFY(dialogs->texts().isEmpty());
             QCOMPARE(dm->cds_pac->value("mae_pac").toString(), QStringLiteral("Zilda"));
@@ -356,6 +356,13 @@ private slots:
         QCOMPARE(dm->cds_pac->value("Id_paciente").toInt(), 3);
         const ScriptedCamera::Mark shown = ScriptedCamera::read(screen->DBImage1->image());
         QCOMPARE(shown, (save ? ScriptedCamera::Mark{0, 1} : ScriptedCamera::Mark{}));
+        if (typingPending) {
+            // Saving the typing afterwards keeps the photo.
+            screen->bt_salva_pacClick();
+            QCOMPARE(TestDatabase::scalar("select nome_pac from c_paciente where Id_paciente=3"),
+                     QStringLiteral("Carlos Mariano Filho"));
+            QCOMPARE(storedPhoto(3).isEmpty(), !save);
+        }
     }
 
     void framesDuringASlowHandlerAreDropped()
