@@ -1,10 +1,10 @@
 #include "attendancescreen.h"
 #include "dbedit.h"
 #include "dbgrid.h"
+#include "placedcontrol.h"
 #include "scripteddialogs.h"
 #include "testdatabase.h"
 
-#include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,10 +44,7 @@ class TestAttendanceScreen : public QObject
     }
     void load(const QString &number)
     {
-        auto *edit = find<QLineEdit>("ed_pront_pac");
-        edit->selectAll();
-        edit->del();
-        QTest::keyClicks(edit, number);
+        PlacedControl::retype(find<QLineEdit>("ed_pront_pac"), number);
         // Anywhere on the empty grid.
         QTest::mouseDClick(find<DbGrid>("DBGrid1")->viewport(), Qt::LeftButton, {},
                            QPoint(120, 100));
@@ -128,16 +125,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, spoken);
         QFETCH(int, pixels);
-        QWidget *control = find<QWidget>(name);
-        QCOMPARE(control->pos(), geometry.topLeft());
-        if (!geometry.isEmpty())
-            QCOMPARE(control->size(), geometry.size());
-        QCOMPARE(control->property("text").toString(), text);
-        // As screen readers hear it; a label speaks its own text.
-        QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), spoken);
-        QCOMPARE(control->font().family(), QStringLiteral("Tahoma"));
-        QCOMPARE(control->font().pixelSize(), pixels);
-        QVERIFY(control->font().bold());
+        PlacedControl::check(find<QWidget>(name), geometry, text, spoken, pixels);
     }
 
     void gridListsNothingUnderItsTitleFont()

@@ -1,9 +1,9 @@
 #include "dbtext.h"
+#include "placedcontrol.h"
 #include "schedulingscreen.h"
 #include "scripteddialogs.h"
 #include "testdatabase.h"
 
-#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,10 +33,7 @@ class TestSchedulingScreen : public QObject
     }
     void search(const QString &number)
     {
-        auto *edit = find<QLineEdit>("ed_busca_dados_agend");
-        edit->selectAll();
-        edit->del();
-        QTest::keyClicks(edit, number);
+        PlacedControl::retype(find<QLineEdit>("ed_busca_dados_agend"), number);
         QTest::mouseClick(find<QPushButton>("bt_dados_agend"), Qt::LeftButton);
     }
 
@@ -92,16 +89,7 @@ private slots:
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
         QFETCH(QString, spoken);
-        QWidget *control = find<QWidget>(name);
-        QCOMPARE(control->pos(), geometry.topLeft());
-        if (!geometry.isEmpty())
-            QCOMPARE(control->size(), geometry.size());
-        QCOMPARE(control->property("text").toString(), text);
-        // As screen readers hear it; a label speaks its own text.
-        QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), spoken);
-        QCOMPARE(control->font().family(), QStringLiteral("Tahoma"));
-        QCOMPARE(control->font().pixelSize(), 11);
-        QVERIFY(control->font().bold());
+        PlacedControl::check(find<QWidget>(name), geometry, text, spoken, 11);
     }
 
     void numberFieldTakesDigitsOnlyRightAligned()
