@@ -13,6 +13,7 @@
 #include "printcommands.h"
 #include "printerroles.h"
 #include "printersscreen.h"
+#include "professionalscreen.h"
 #include "rvs.h"
 #include "schedulingscreen.h"
 #include "screenframe.h"
@@ -31,23 +32,6 @@
 QString imp_a4;
 QString imp_etic;
 QString imp_pulseira;
-
-namespace {
-
-// A screen that this version does not have yet: it says so rather than stay blank.
-QWidget *emptyPanel(const char *name)
-{
-    auto *panel = new QWidget;
-    panel->setObjectName(QLatin1String(name));
-    auto *notice =
-        new QLabel(QStringLiteral("Esta tela ainda nao esta disponivel nesta versao."), panel);
-    notice->setAlignment(Qt::AlignCenter);
-    auto *layout = new QVBoxLayout(panel);
-    layout->addWidget(notice);
-    return panel;
-}
-
-} // namespace
 
 Tf_prin_tolvana::Tf_prin_tolvana(QWidget *parent)
     : QMainWindow(parent), m_stack(new QStackedWidget(this)),
@@ -143,7 +127,8 @@ void Tf_prin_tolvana::attach(Tdm &dm, Trvs *rvs)
     m_dm = &dm;
     m_rvs = rvs;
     // Bottom to top; the login screen is the one in front.
-    addPanel(emptyPanel("pn_cad_prof"));
+    professionals = new ProfessionalScreen(dm);
+    addPanel(professionals);
     insurers = new InsurerScreen(dm);
     addPanel(insurers);
     priceTables = new PriceTableScreen(dm);
@@ -286,6 +271,7 @@ void Tf_prin_tolvana::Agendarpaciente1Click()
 void Tf_prin_tolvana::Cadastro2Click()
 {
     bringToFront(QStringLiteral("pn_cad_prof"));
+    professionals->Cadastro2Click();
 }
 
 void Tf_prin_tolvana::Impressoras1Click()

@@ -16,6 +16,7 @@ class QAction;
 class LoginScreen;
 class PatientScreen;
 class InsurerScreen;
+class ProfessionalScreen;
 class PriceTableScreen;
 class AgendaScreen;
 class SchedulingScreen;
@@ -70,6 +71,7 @@ public:
     LoginScreen *login = nullptr;
     PatientScreen *patients = nullptr;
     InsurerScreen *insurers = nullptr;
+    ProfessionalScreen *professionals = nullptr;
     PriceTableScreen *priceTables = nullptr;
     AgendaScreen *agenda = nullptr;
     SchedulingScreen *scheduling = nullptr;

@@ -63,6 +63,13 @@ const Subject insurers{"Novo convenio",
                        "ID do Convenio",
                        "Salva",
                        "entre novamente no cadastro de convenios"};
+const Subject professionals{"Novo profissional",
+                            "Profissional",
+                            "nome_prof",
+                            "id_prof",
+                            "ID do profissional",
+                            "Salva",
+                            "entre novamente no cadastro de profissionais"};
 
 QString describe(const ClientDataSet::Rejected &r, const RejectionMessage::Captions &captions,
                  const Subject &subject)
@@ -147,6 +154,13 @@ QString RejectionMessage::forInsurers(const QList<ClientDataSet::Rejected> &reje
                                       const QString &reloadError)
 {
     return forRecords(insurers, rejected, captions, stored, reloadError);
+}
+
+QString RejectionMessage::forProfessionals(const QList<ClientDataSet::Rejected> &rejected,
+                                           const Captions &captions, int stored,
+                                           const QString &reloadError)
+{
+    return forRecords(professionals, rejected, captions, stored, reloadError);
 }
 
 QString RejectionMessage::connectionLost(const QString &error)

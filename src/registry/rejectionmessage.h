@@ -20,6 +20,10 @@ QString forPatients(const QList<ClientDataSet::Rejected> &rejected, const Captio
 QString forInsurers(const QList<ClientDataSet::Rejected> &rejected, const Captions &captions,
                     int stored, const QString &reloadError = {});
 
+// The same for the professional list.
+QString forProfessionals(const QList<ClientDataSet::Rejected> &rejected, const Captions &captions,
+                         int stored, const QString &reloadError = {});
+
 // The connection went away during a save: its outcome is unknown and nothing was resent.
 QString connectionLost(const QString &error);
 

@@ -63,7 +63,9 @@ void DbImage::paintEvent(QPaintEvent *event)
 void DbImage::writePicture(const QImage &image)
 {
     QByteArray bytes;
-    if (!image.isNull()) {
+    if (!image.isNull() && m_encoder) {
+        bytes = m_encoder(image);
+    } else if (!image.isNull()) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");

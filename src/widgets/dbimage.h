@@ -2,8 +2,10 @@
 
 #include "fieldlink.h"
 
+#include <QByteArray>
 #include <QFrame>
 #include <QImage>
+#include <functional>
 
 class DataSource;
 
@@ -21,6 +23,11 @@ public:
     DataSource *dataSource() const { return m_link.dataSource(); }
     void setDataField(const QString &name);
     QString dataField() const { return m_link.dataField(); }
+
+    // How a pasted picture becomes the field's bytes (PNG unless set); an encoder throws
+    // when the picture cannot be stored, and the field is left as it was.
+    using Encoder = std::function<QByteArray(const QImage &)>;
+    void setEncoder(Encoder encoder) { m_encoder = std::move(encoder); }
 
     void setImage(const QImage &image);
     QImage image() const { return m_image; }
@@ -44,4 +51,5 @@ private:
 
     FieldLink m_link;
     QImage m_image;
+    Encoder m_encoder;
 };

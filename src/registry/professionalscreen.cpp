@@ -1,0 +1,315 @@
+#include "professionalscreen.h"
+
+#include "accessibility.h"
+#include "dbcombobox.h"
+#include "dbedit.h"
+#include "dbgrid.h"
+#include "dbimage.h"
+#include "dblookupcombobox.h"
+#include "dbtext.h"
+#include "dialogs.h"
+#include "emailcheck.h"
+#include "handler.h"
+#include "photobytes.h"
+#include "professionalrules.h"
+#include "registrysave.h"
+#include "rejectionmessage.h"
+#include "sortorder.h"
+#include "tdm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace {
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(text);
+    return b;
+}
+
+} // namespace
+
+ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("pn_cad_prof"));
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 10, 12, 10);
+    page->setSpacing(8);
+
+    dbg_prof = new DbGrid(this);
+    dbg_prof->setObjectName(QStringLiteral("dbg_prof"));
+    dbg_prof->setAccessibleName(QStringLiteral("Profissionais"));
+    dbg_prof->setDataSource(dm.ds_prof);
+    dbg_prof->addColumn(QStringLiteral("id_prof"), QStringLiteral("ID "), 60);
+    dbg_prof->addColumn(QStringLiteral("nome_prof"), QStringLiteral("Nome"), 300);
+    dbg_prof->addColumn(QStringLiteral("conselho_prof"), QStringLiteral("Conselho"), 80);
+    dbg_prof->addColumn(QStringLiteral("num_conselho_prof"), QStringLiteral("Numero do conselho"),
+                        140);
+    dbg_prof->addColumn(QStringLiteral("uf_conselho"), QStringLiteral("UF do conselho"), 110);
+    dbg_prof->addColumn(QStringLiteral("esp_prof"), QStringLiteral("Especialidade 1"), 170);
+    dbg_prof->addColumn(QStringLiteral("esp_prof2"), QStringLiteral("Especialidade 2"), 170);
+    page->addWidget(dbg_prof, 1);
+
+    // The record's fields, with the photo box at their right.
+    auto *record = new QHBoxLayout;
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    fields->setVerticalSpacing(4);
+    buildFields(fields);
+    record->addLayout(fields, 1);
+    auto *photo = new QVBoxLayout;
+    auto *photoCaption = new QLabel(QStringLiteral("foto_prof"), this);
+    DBImage2 = new DbImage(this);
+    DBImage2->setObjectName(QStringLiteral("DBImage2"));
+    DBImage2->setDataSource(dm.ds_prof);
+    DBImage2->setDataField(QStringLiteral("foto_prof"));
+    DBImage2->setFixedSize(160, 190);
+    // foto_prof is a blob: a pasted picture is stored as JPEG small enough for it.
+    DBImage2->setEncoder([](const QImage &image) {
+        const QByteArray bytes = PhotoBytes::jpegWithin(image);
+        if (bytes.isEmpty())
+            throw std::runtime_error("A foto nao cabe no cadastro do profissional; use uma "
+                                     "imagem menor.");
+        return bytes;
+    });
+    Accessibility::setCaption(DBImage2, photoCaption);
+    photo->addWidget(photoCaption);
+    photo->addWidget(DBImage2);
+    photo->addStretch();
+    record->addLayout(photo);
+    page->addLayout(record);
+
+    auto *buttons = new QHBoxLayout;
+    bt_novo_prof = button(this, "bt_novo_prof", QStringLiteral("Novo Profissional"));
+    bt_edita_prof = button(this, "bt_edita_prof", QStringLiteral("Editar"));
+    bt_cancela_prof = button(this, "bt_cancela_prof", QStringLiteral("Cancelar"));
+    bt_salva_prof = button(this, "bt_salva_prof", QStringLiteral("Salva"));
+    bt_salva_prof->setEnabled(false);
+    for (QPushButton *b : {bt_novo_prof, bt_edita_prof, bt_cancela_prof, bt_salva_prof}) {
+        b->setMinimumSize(120, 30);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    page->addLayout(buttons);
+
+    Handler::on(dblc_profissao, &DbLookupComboBox::picked, this, [this] { dblc_profissaoClick(); });
+    Handler::on(dbg_prof, &DbGrid::titleClick, this,
+                [this](int column) { dbg_profTitleClick(column); });
+    Handler::on(bt_novo_prof, &QPushButton::clicked, this, [this] { bt_novo_profClick(); });
+    Handler::on(bt_edita_prof, &QPushButton::clicked, this, [this] { bt_edita_profClick(); });
+    Handler::on(bt_cancela_prof, &QPushButton::clicked, this, [this] { bt_cancela_profClick(); });
+    Handler::on(bt_salva_prof, &QPushButton::clicked, this, [this] { bt_salva_profClick(); });
+}
+
+void ProfessionalScreen::buildFields(QGridLayout *grid)
+{
+    struct Item
+    {
+        const char *name;
+        const char *field;
+        const char *caption;
+        enum Kind
+        {
+            Edit,
+            Label,
+            Combo,
+            Profession,
+            Speciality
+        } kind;
+        int row, column, span;
+    };
+    // Three caption/control pairs per row, in the order the registry lists them.
+    const Item items[] = {
+        {"dbt_id_prof", "id_prof", "ID do profissional :", Item::Label, 0, 0, 1},
+        {"DBEdit4", "nome_prof", "Nome", Item::Edit, 0, 1, 2},
+        {"dblc_profissao", "profissao_prof", "Profissao", Item::Profession, 1, 0, 1},
+        {"dbe_n_cons", "num_conselho_prof", "Num do", Item::Edit, 1, 1, 1},
+        {"dbc_crm_prof", "uf_conselho", "UF ", Item::Combo, 1, 2, 1},
+        {"dblc_especialidade", "esp_prof", "Especialidade", Item::Speciality, 2, 0, 1},
+        {"dblc_especialidade2", "esp_prof2", "Especialidade 2", Item::Speciality, 2, 1, 1},
+        {"dbe_rg", "rg_prof", "RG", Item::Edit, 2, 2, 1},
+        {"dbe_cpf", "cpf_prof", "CPF", Item::Edit, 3, 0, 1},
+        {"dbe_mae", "mae_prof", "Nome da Mae", Item::Edit, 3, 1, 2},
+        {"dbe_cel_prof", "tel_cel_prof", "Celular( ddd+telefone)", Item::Edit, 4, 0, 1},
+        {"dbe_tel_prof", "tel_fixo_prof", "Telefone fixo (ddd+telefone)", Item::Edit, 4, 1, 1},
+        {"dbe_mail_prof", "email_prof", "E-mail", Item::Edit, 4, 2, 1},
+        {"DBEdit31", "end_prof", "Endereco", Item::Edit, 5, 0, 1},
+        {"DBEdit32", "num_end_prof", "Numero", Item::Edit, 5, 1, 1},
+        {"DBEdit33", "compl_end_prof", "Complemento ( torre/bloco/ap)", Item::Edit, 5, 2, 1},
+        {"DBEdit34", "cep_end_prof", "CEP", Item::Edit, 6, 0, 1},
+        {"DBEdit35", "bairro_end_prof", "Bairro", Item::Edit, 6, 1, 1},
+        {"DBEdit36", "cidade_prof", "Cidade", Item::Edit, 6, 2, 1},
+        {"DBEdit25", "id_empresa_prof", "ID da empresa", Item::Edit, 7, 0, 1},
+        {"DBEdit26", "id_relacionamento_prof", "id_relacionamento_prof", Item::Edit, 7, 1, 1},
+    };
+    for (const Item &item : items) {
+        auto *caption = new QLabel(QString::fromLatin1(item.caption), this);
+        QWidget *control = nullptr;
+        QWidget *captionCell = caption;
+        switch (item.kind) {
+        case Item::Edit: {
+            auto *edit = new DbEdit(this);
+            edit->setDataSource(m_dm.ds_prof);
+            edit->setDataField(QLatin1String(item.field));
+            control = edit;
+            break;
+        }
+        case Item::Label: {
+            auto *label = new DbText(this);
+            label->setDataSource(m_dm.ds_prof);
+            label->setDataField(QLatin1String(item.field));
+            control = label;
+            break;
+        }
+        case Item::Combo: {
+            auto *combo = new DbComboBox(this);
+            combo->addItems({QStringLiteral("AL"), QStringLiteral("ES"), QStringLiteral("MG"),
+                             QStringLiteral("RJ"), QStringLiteral("RN"), QStringLiteral("SP")});
+            combo->setDataSource(m_dm.ds_prof);
+            combo->setDataField(QLatin1String(item.field));
+            control = combo;
+            break;
+        }
+        case Item::Profession:
+        case Item::Speciality: {
+            auto *lookup = new DbLookupComboBox(this);
+            const bool profession = item.kind == Item::Profession;
+            lookup->setListSource(profession ? m_dm.ds_profissao : m_dm.ds_espec);
+            lookup->setKeyField(profession ? QStringLiteral("id_profissao")
+                                           : QStringLiteral("especialidade"));
+            lookup->setListField(profession ? QStringLiteral("nome_profissao")
+                                            : QStringLiteral("especialidade"));
+            lookup->setDataSource(m_dm.ds_prof);
+            lookup->setDataField(QLatin1String(item.field));
+            control = lookup;
+            break;
+        }
+        }
+        control->setObjectName(QLatin1String(item.name));
+        Accessibility::setCaption(control, caption);
+        m_captions.append({QLatin1String(item.field), QString::fromLatin1(item.caption)});
+        if (qstrcmp(item.name, "dbe_n_cons") == 0) {
+            // The council's name completes the caption: "Num do CRM".
+            dbt_conselho = new DbText(this);
+            dbt_conselho->setObjectName(QStringLiteral("dbt_conselho"));
+            dbt_conselho->setAccessibleName(QStringLiteral("Conselho"));
+            dbt_conselho->setDataSource(m_dm.ds_profissao);
+            dbt_conselho->setDataField(QStringLiteral("nome_conselho"));
+            auto *cell = new QWidget(this);
+            auto *line = new QHBoxLayout(cell);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(4);
+            line->addWidget(caption);
+            line->addWidget(dbt_conselho);
+            line->addStretch();
+            captionCell = cell;
+        }
+        grid->addWidget(captionCell, item.row, item.column * 2);
+        grid->addWidget(control, item.row, item.column * 2 + 1, 1, item.span * 2 - 1);
+    }
+    for (int column = 1; column < 6; column += 2)
+        grid->setColumnStretch(column, 1);
+    dbt_id_prof = findChild<DbText *>(QStringLiteral("dbt_id_prof"));
+    dblc_profissao = findChild<DbLookupComboBox *>(QStringLiteral("dblc_profissao"));
+    dbe_n_cons = findChild<DbEdit *>(QStringLiteral("dbe_n_cons"));
+    dbc_crm_prof = findChild<DbComboBox *>(QStringLiteral("dbc_crm_prof"));
+    dblc_especialidade = findChild<DbLookupComboBox *>(QStringLiteral("dblc_especialidade"));
+    dblc_especialidade2 = findChild<DbLookupComboBox *>(QStringLiteral("dblc_especialidade2"));
+    dbe_mail_prof = findChild<DbEdit *>(QStringLiteral("dbe_mail_prof"));
+}
+
+void ProfessionalScreen::Cadastro2Click()
+{
+    m_dm.cds_prof->close();
+    m_dm.cds_prof->open();
+    m_dm.cds_profissao->close();
+    m_dm.cds_profissao->open();
+    // Keeps the statement in force: after a profession was chosen, only its specialities.
+    m_dm.cds_espec->close();
+    m_dm.cds_espec->open();
+}
+
+void ProfessionalScreen::dblc_profissaoClick()
+{
+    m_dm.cds_espec->close();
+    m_dm.sq_espec->close();
+    m_dm.sq_espec->setSql(ProfessionalRules::specialityStatement(
+        m_dm.cds_profissao->value(QStringLiteral("id_profissao")).toLongLong()));
+    m_dm.sq_espec->open();
+    m_dm.cds_espec->open();
+}
+
+void ProfessionalScreen::dbg_profTitleClick(int column)
+{
+    m_dm.cds_prof->requireActive();
+    for (int c = 0; c < dbg_prof->columnCount(); ++c)
+        dbg_prof->setTitleBold(c, false);
+    const QString field = dbg_prof->columnField(column);
+    const SortOrder order = SortOrder::next(m_dm.cds_prof->indexName(), field);
+    if (!m_dm.cds_prof->hasIndex(order.name))
+        m_dm.cds_prof->addIndex(order.name, field, order.descending);
+    dbg_prof->setTitleBold(column, true);
+    m_dm.cds_prof->setIndexName(order.name);
+    m_dm.cds_prof->first();
+}
+
+void ProfessionalScreen::bt_novo_profClick()
+{
+    m_dm.cds_prof->append();
+    bt_salva_prof->setEnabled(true);
+}
+
+void ProfessionalScreen::bt_edita_profClick()
+{
+    m_dm.cds_prof->edit();
+    bt_salva_prof->setEnabled(true);
+}
+
+void ProfessionalScreen::bt_cancela_profClick()
+{
+    m_dm.cds_prof->refresh();
+}
+
+QVariant ProfessionalScreen::ownCouncil() const
+{
+    const ClientDataSet &professions = *m_dm.cds_profissao;
+    const QVariant profession = m_dm.cds_prof->value(QStringLiteral("profissao_prof"));
+    if (profession.isNull() || !professions.isActive())
+        return {};
+    const int key = professions.fieldIndex(QStringLiteral("id_profissao"));
+    const int council = professions.fieldIndex(QStringLiteral("nome_conselho"));
+    for (int row = 0; row < professions.recordCount(); ++row) {
+        if (professions.valueAt(row, key) == profession)
+            return ProfessionalRules::council(professions.valueAt(row, council));
+    }
+    return {};
+}
+
+void ProfessionalScreen::bt_salva_profClick()
+{
+    if (!ValidarEmail(dbe_mail_prof->text())) {
+        Dialogs::current().inform(QStringLiteral("Email invalido"));
+        dbe_mail_prof->setFocus();
+        return;
+    }
+    ClientDataSet &list = *m_dm.cds_prof;
+    // Refused unless the row is still being edited or new.
+    list.setValue(QStringLiteral("conselho_prof"), ownCouncil());
+    bool refused = false;
+    const bool applied = RegistrySave::apply(
+        list, bt_salva_prof, false,
+        [this, &refused](const auto &rejected, int stored, const QString &reloadError) {
+            refused = true;
+            return RejectionMessage::forProfessionals(rejected, m_captions, stored, reloadError);
+        });
+    // A stored save reads the list again where it stands; a new professional shows its id.
+    if (applied && !refused)
+        list.refresh();
+}

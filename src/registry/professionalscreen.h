@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QWidget>
+
+class Tdm;
+class DbGrid;
+class DbEdit;
+class DbText;
+class DbComboBox;
+class DbLookupComboBox;
+class DbImage;
+class QPushButton;
+class QGridLayout;
+
+// The professional registry pn_cad_prof: the clinic's professionals, who are also the
+// program's users, with their profession, council, specialities and photo.
+class ProfessionalScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ProfessionalScreen(Tdm &dm, QWidget *parent = nullptr);
+
+    // Handlers; the menu command brings the panel to the front first.
+    void Cadastro2Click();
+    void dblc_profissaoClick();
+    void dbg_profTitleClick(int column);
+    void bt_novo_profClick();
+    void bt_edita_profClick();
+    void bt_cancela_profClick();
+    void bt_salva_profClick();
+
+    DbGrid *dbg_prof;
+    DbText *dbt_id_prof;
+    DbLookupComboBox *dblc_profissao;
+    DbText *dbt_conselho;
+    DbEdit *dbe_n_cons;
+    DbComboBox *dbc_crm_prof;
+    DbLookupComboBox *dblc_especialidade;
+    DbLookupComboBox *dblc_especialidade2;
+    DbEdit *dbe_mail_prof;
+    DbImage *DBImage2;
+    QPushButton *bt_novo_prof;
+    QPushButton *bt_edita_prof;
+    QPushButton *bt_cancela_prof;
+    QPushButton *bt_salva_prof;
+
+private:
+    void buildFields(QGridLayout *grid);
+    // The council of the profession the current professional holds, as conselho_prof keeps it.
+    QVariant ownCouncil() const;
+
+    Tdm &m_dm;
+    QList<QPair<QString, QString>> m_captions; // field and caption in screen order, for messages
+};
