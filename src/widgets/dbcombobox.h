@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fieldlink.h"
+#include "fieldbinder.h"
 
 #include <QComboBox>
 
@@ -16,9 +16,9 @@ public:
     explicit DbComboBox(QWidget *parent = nullptr);
 
     void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return m_link.dataSource(); }
+    DataSource *dataSource() const { return m_binder.link().dataSource(); }
     void setDataField(const QString &name);
-    QString dataField() const { return m_link.dataField(); }
+    QString dataField() const { return m_binder.link().dataField(); }
 
     // Writes the text shown now; throws the dataset's error.
     void updateRecord();
@@ -29,10 +29,6 @@ protected:
 
 private:
     void showField();
-    void typed();
-    void chosen(int index);
-    void writeReported();
 
-    FieldLink m_link;
-    bool m_writing = false;
+    FieldBinder m_binder;
 };

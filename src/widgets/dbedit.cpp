@@ -1,57 +1,44 @@
 #include "dbedit.h"
 
 #include "field.h"
-#include "handler.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QScopedValueRollback>
 
-DbEdit::DbEdit(QWidget *parent) : QLineEdit(parent)
+DbEdit::DbEdit(QWidget *parent)
+    : QLineEdit(parent), m_binder([this] { showField(); }, [this] { return storedText(); })
 {
-    connect(&m_link, &FieldLink::changed, this, &DbEdit::showField);
-    connect(&m_link, &FieldLink::updateRecord, this, &DbEdit::updateRecord);
-    connect(this, &QLineEdit::textEdited, this, &DbEdit::typed);
-    showField();
+    connect(this, &QLineEdit::textEdited, &m_binder, &FieldBinder::typed);
+    m_binder.show();
 }
 
 void DbEdit::setDataSource(DataSource *source)
 {
-    m_link.setDataSource(source);
+    m_binder.link().setDataSource(source);
 }
 
 void DbEdit::setDataField(const QString &name)
 {
-    m_link.setDataField(name);
+    m_binder.link().setDataField(name);
 }
 
 void DbEdit::showField()
 {
-    const FieldDef *field = m_link.field();
+    const FieldLink &link = m_binder.link();
+    const FieldDef *field = link.field();
     m_mask = field ? EditMask(field->editMask) : EditMask();
     const QString inputMask = m_mask.inputMask();
     if (this->inputMask() != inputMask)
         setInputMask(inputMask);
-    FieldLink::capLength(this, m_mask.isEmpty() ? m_link.maxLength() : 0);
-    setText(m_mask.toShown(m_link.displayText()));
-    setReadOnly(m_fieldReadOnly || !m_link.canEdit());
+    FieldLink::capLength(this, m_mask.isEmpty() ? link.maxLength() : 0);
+    setText(m_mask.toShown(link.displayText()));
+    setReadOnly(m_fieldReadOnly || !link.canEdit());
 }
 
 void DbEdit::setFieldReadOnly(bool readOnly)
 {
     m_fieldReadOnly = readOnly;
-    showField();
-}
-
-void DbEdit::typed()
-{
-    if (m_link.isModified())
-        return;
-    if (!m_link.startEdit()) {
-        showField();
-        return;
-    }
-    m_link.setModified(true);
+    m_binder.show();
 }
 
 QString DbEdit::storedText() const
@@ -62,17 +49,7 @@ QString DbEdit::storedText() const
 
 void DbEdit::updateRecord()
 {
-    if (m_link.isModified())
-        m_link.writeText(storedText());
-}
-
-void DbEdit::writeReported()
-{
-    // The error box takes the focus away again: no second report while it is up.
-    if (m_writing || !m_link.isModified())
-        return;
-    const QScopedValueRollback guard(m_writing, true);
-    Handler::run([this] { updateRecord(); });
+    m_binder.write();
 }
 
 void DbEdit::keyPressEvent(QKeyEvent *event)
@@ -80,13 +57,10 @@ void DbEdit::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        writeReported();
+        m_binder.writeReported();
         break;
     case Qt::Key_Escape:
-        if (m_link.isModified()) {
-            // Back to the field's value; the row stays in editing.
-            m_link.setModified(false);
-            showField();
+        if (m_binder.restore()) {
             selectAll();
             event->accept();
             return;
@@ -100,7 +74,6 @@ void DbEdit::keyPressEvent(QKeyEvent *event)
 
 void DbEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-        writeReported();
+    m_binder.left(event->reason());
     QLineEdit::focusOutEvent(event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editmask.h"
-#include "fieldlink.h"
+#include "fieldbinder.h"
 
 #include <QLineEdit>
 
@@ -18,9 +18,9 @@ public:
     explicit DbEdit(QWidget *parent = nullptr);
 
     void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return m_link.dataSource(); }
+    DataSource *dataSource() const { return m_binder.link().dataSource(); }
     void setDataField(const QString &name);
-    QString dataField() const { return m_link.dataField(); }
+    QString dataField() const { return m_binder.link().dataField(); }
 
     // Writes typed text now; throws the field's conversion error.
     void updateRecord();
@@ -34,12 +34,9 @@ protected:
 
 private:
     void showField();
-    void typed();
     QString storedText() const;
-    void writeReported();
 
-    FieldLink m_link;
+    FieldBinder m_binder;
     EditMask m_mask;
-    bool m_writing = false;
     bool m_fieldReadOnly = false;
 };

@@ -1,58 +1,40 @@
 #include "dbmemo.h"
 
-#include "handler.h"
-
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QScopedValueRollback>
 
-DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent)
+DbMemo::DbMemo(QWidget *parent)
+    : QPlainTextEdit(parent), m_binder([this] { showField(); }, [this] { return toPlainText(); })
 {
-    connect(&m_link, &FieldLink::changed, this, &DbMemo::showField);
-    connect(&m_link, &FieldLink::updateRecord, this, &DbMemo::updateRecord);
-    connect(this, &QPlainTextEdit::textChanged, this, &DbMemo::typed);
-    showField();
+    // textChanged also fires when the field is shown; the binder tells the two apart.
+    connect(this, &QPlainTextEdit::textChanged, &m_binder, &FieldBinder::typed);
+    m_binder.show();
 }
 
 void DbMemo::setDataSource(DataSource *source)
 {
-    m_link.setDataSource(source);
+    m_binder.link().setDataSource(source);
 }
 
 void DbMemo::setDataField(const QString &name)
 {
-    m_link.setDataField(name);
+    m_binder.link().setDataField(name);
 }
 
 void DbMemo::showField()
 {
-    const QScopedValueRollback guard(m_showing, true);
-    setPlainText(m_link.displayText());
-    setReadOnly(!m_link.canEdit());
-}
-
-void DbMemo::typed()
-{
-    if (m_showing || m_link.isModified())
-        return;
-    if (!m_link.startEdit()) {
-        showField();
-        return;
-    }
-    m_link.setModified(true);
+    setPlainText(m_binder.link().displayText());
+    setReadOnly(!m_binder.link().canEdit());
 }
 
 void DbMemo::updateRecord()
 {
-    if (m_link.isModified())
-        m_link.writeText(toPlainText());
+    m_binder.write();
 }
 
 void DbMemo::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_link.isModified()) {
-        m_link.setModified(false);
-        showField();
+    if (event->key() == Qt::Key_Escape && m_binder.restore()) {
         event->accept();
         return;
     }
@@ -61,10 +43,6 @@ void DbMemo::keyPressEvent(QKeyEvent *event)
 
 void DbMemo::focusOutEvent(QFocusEvent *event)
 {
-    if (!m_writing && m_link.isModified() && event->reason() != Qt::PopupFocusReason &&
-        event->reason() != Qt::ActiveWindowFocusReason) {
-        const QScopedValueRollback guard(m_writing, true);
-        Handler::run([this] { updateRecord(); });
-    }
+    m_binder.left(event->reason());
     QPlainTextEdit::focusOutEvent(event);
 }

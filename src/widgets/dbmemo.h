@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fieldlink.h"
+#include "fieldbinder.h"
 
 #include <QPlainTextEdit>
 
@@ -15,9 +15,9 @@ public:
     explicit DbMemo(QWidget *parent = nullptr);
 
     void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return m_link.dataSource(); }
+    DataSource *dataSource() const { return m_binder.link().dataSource(); }
     void setDataField(const QString &name);
-    QString dataField() const { return m_link.dataField(); }
+    QString dataField() const { return m_binder.link().dataField(); }
 
     // Writes the typed text now; throws the dataset's error.
     void updateRecord();
@@ -28,9 +28,6 @@ protected:
 
 private:
     void showField();
-    void typed();
 
-    FieldLink m_link;
-    bool m_showing = false;
-    bool m_writing = false;
+    FieldBinder m_binder;
 };

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "fieldlink.h"
+
+#include <functional>
+
+// The binding every field control shares, in the manner of a data widget mapper: the first
+// keystroke puts the row into editing, the typed text is written on Enter, on leaving the
+// control and whenever the dataset asks for it before a post, and Esc brings the field's
+// value back. The control says how it shows the field and what text it holds.
+class FieldBinder : public QObject
+{
+    Q_OBJECT
+public:
+    FieldBinder(std::function<void()> show, std::function<QString()> text,
+                QObject *parent = nullptr);
+
+    FieldLink &link() { return m_link; }
+    const FieldLink &link() const { return m_link; }
+
+    // Shows the field; what that does to the control is not typing.
+    void show();
+    // Something was typed: the first keystroke starts editing; a refused start shows the
+    // field again.
+    void typed();
+    // A whole value was picked (a drop-down item): start editing and write it at once.
+    void chosen();
+    // Writes pending text now; throws the field's or the dataset's error.
+    void write();
+    // As write(), the error reported to the user, once even if the report takes the focus.
+    void writeReported();
+    // Esc: drops the pending text and shows the field again (the row stays in editing);
+    // false when nothing was pending.
+    bool restore();
+    // The control lost the focus: a pop-up or another window taking it writes nothing.
+    void left(Qt::FocusReason reason);
+
+private:
+    FieldLink m_link;
+    std::function<void()> m_show;
+    std::function<QString()> m_text;
+    bool m_showing = false;
+    bool m_writing = false;
+};
