@@ -274,17 +274,7 @@ void PatientScreen::bt_lista_pacClick()
 
 void PatientScreen::dbg_pacTitleClick(int column)
 {
-    // A closed list has nothing to sort: refused like the other buttons, no order recorded.
-    m_dm.cds_pac->requireActive();
-    for (int c = 0; c < dbg_pac->columnCount(); ++c)
-        dbg_pac->setTitleBold(c, false);
-    const QString field = dbg_pac->columnField(column);
-    const SortOrder order = SortOrder::next(m_dm.cds_pac->indexName(), field);
-    if (!m_dm.cds_pac->hasIndex(order.name))
-        m_dm.cds_pac->addIndex(order.name, field, order.descending);
-    dbg_pac->setTitleBold(column, true);
-    m_dm.cds_pac->setIndexName(order.name);
-    m_dm.cds_pac->first();
+    SortOrder::titleClick(*dbg_pac, *m_dm.cds_pac, column);
 }
 
 void PatientScreen::bt_novo_pacClick()

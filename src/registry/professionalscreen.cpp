@@ -248,16 +248,7 @@ void ProfessionalScreen::dblc_profissaoClick()
 
 void ProfessionalScreen::dbg_profTitleClick(int column)
 {
-    m_dm.cds_prof->requireActive();
-    for (int c = 0; c < dbg_prof->columnCount(); ++c)
-        dbg_prof->setTitleBold(c, false);
-    const QString field = dbg_prof->columnField(column);
-    const SortOrder order = SortOrder::next(m_dm.cds_prof->indexName(), field);
-    if (!m_dm.cds_prof->hasIndex(order.name))
-        m_dm.cds_prof->addIndex(order.name, field, order.descending);
-    dbg_prof->setTitleBold(column, true);
-    m_dm.cds_prof->setIndexName(order.name);
-    m_dm.cds_prof->first();
+    SortOrder::titleClick(*dbg_prof, *m_dm.cds_prof, column);
 }
 
 void ProfessionalScreen::bt_novo_profClick()
