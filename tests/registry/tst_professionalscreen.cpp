@@ -27,6 +27,8 @@ void click(QWidget *screen, const char *name)
 void type(QWidget *screen, const char *name, const QString &text)
 {
     auto *edit = screen->findChild<QLineEdit *>(QLatin1String(name));
+    if (auto *box = screen->findChild<QComboBox *>(QLatin1String(name)))
+        edit = box->lineEdit(); // a drop-down that takes typed text
     QVERIFY2(edit, name);
     edit->setFocus();
     edit->selectAll();
@@ -215,6 +217,46 @@ private slots:
         // The refreshed list shows the id the database gave.
         moveToProfessional(QStringLiteral("Zelia Nova"));
         QCOMPARE(dm->cds_prof->value("id_prof").toInt(), 4);
+    }
+
+    void typedValuesAreStoredAsTheirBoxesShape_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("mobile, digits only") << "dbe_cel_prof"
+                                             << "31988761234"
+                                             << "tel_cel_prof"
+                                             << "31988761234";
+        QTest::newRow("land line, digits only") << "dbe_tel_prof"
+                                                << "3133512200"
+                                                << "tel_fixo_prof"
+                                                << "3133512200";
+        QTest::newRow("CPF with its literals") << "dbe_cpf"
+                                               << "52601815906"
+                                               << "cpf_prof"
+                                               << "526.018.159-06";
+        QTest::newRow("UF not among the items") << "dbc_crm_prof"
+                                                << "BA"
+                                                << "uf_conselho"
+                                                << "BA";
+    }
+    void typedValuesAreStoredAsTheirBoxesShape()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QCOMPARE(items(screen.get(), "dbc_crm_prof"),
+                 QStringList({"AL", "ES", "MG", "RJ", "RN", "SP"}));
+        click(screen.get(), "bt_edita_prof");
+        type(screen.get(), qPrintable(box), typed);
+        click(screen.get(), "bt_salva_prof");
+        QCOMPARE(dialogs->texts(), QStringList());
+        QCOMPARE(TestDatabase::scalar(
+                     QStringLiteral("select %1 from c_prof where id_prof=1").arg(column)),
+                 stored);
     }
 
     void anInvalidEmailIsRefusedAndTheBoxTakesTheFocus()
