@@ -216,10 +216,10 @@ private slots:
                         40,
                         {},
                         {"convenio", dm->cds_convenio, "id_convenio", "nome_convenio"}};
-        const QList<FieldDef> fields{{"Id_paciente", FieldKind::Integer},
-                                     {"nome_pac", FieldKind::Text, 50},
-                                     {"nascimento", FieldKind::Date},
-                                     {"foto_pac", FieldKind::Blob},
+        const QList<FieldDef> fields{{"Id_paciente", FieldKind::Integer, 0, {}, {}},
+                                     {"nome_pac", FieldKind::Text, 50, {}, {}},
+                                     {"nascimento", FieldKind::Date, 0, {}, {}},
+                                     {"foto_pac", FieldKind::Blob, 0, {}, {}},
                                      lookup};
         PendingChange change;
         change.original = {3, QStringLiteral("Otavio"), QVariant(), QByteArray("jpeg"), {}};
