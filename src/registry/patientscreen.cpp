@@ -2,12 +2,11 @@
 
 #include "accessibility.h"
 #include "dbcombobox.h"
-#include "dbedit.h"
 #include "dbgrid.h"
 #include "dbimage.h"
 #include "dblookupcombobox.h"
 #include "dbnavigator.h"
-#include "dbtext.h"
+#include "fieldtable.h"
 #include "handler.h"
 #include "patientphoto.h"
 #include "patientsearch.h"
@@ -125,27 +124,15 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
     Handler::on(bt_editar_pac, &QPushButton::clicked, this, [this] { bt_editar_pacClick(); });
     Handler::on(bt_cancelar_pac, &QPushButton::clicked, this, [this] { bt_cancelar_pacClick(); });
     Handler::on(bt_salva_pac, &QPushButton::clicked, this, [this] { bt_salva_pacClick(); });
-    new PatientPhoto(dm, DBImage1, Button1, [this] { bt_cancelar_pacClick(); }, this);
+    new PatientPhoto(
+        dm, DBImage1, Button1, [this] { bt_cancelar_pacClick(); }, this);
 }
 
 void PatientScreen::buildFields(QGridLayout *grid)
 {
-    struct Item
-    {
-        const char *name;
-        const char *field;
-        const char *caption;
-        enum Kind
-        {
-            Edit,
-            Label,
-            Combo,
-            Lookup
-        } kind;
-        int row, column, span;
-    };
+    using Item = FieldTable::Row;
     // Four caption/control pairs per row, in the order the registry lists them.
-    const Item items[] = {
+    static const Item items[] = {
         {"dbt_registro", "Id_paciente", "Registro:", Item::Label, 0, 0, 1},
         {"dbe_cpf_pac", "cpf", "CPF:", Item::Edit, 0, 1, 1},
         {"DBEdit1", "rg_pac", "RG:", Item::Edit, 0, 2, 1},
@@ -172,53 +159,20 @@ void PatientScreen::buildFields(QGridLayout *grid)
         {"DBEdit15", "indicacao", "Indicacao", Item::Edit, 8, 1, 1},
         {"DBEdit23", "dt_cad_pac", "Data do cadastro", Item::Edit, 8, 2, 1},
     };
-    for (const Item &item : items) {
-        auto *caption = new QLabel(QString::fromLatin1(item.caption), this);
-        QWidget *control = nullptr;
-        switch (item.kind) {
-        case Item::Edit: {
-            auto *edit = new DbEdit(this);
-            edit->setDataSource(m_dm.ds_pac);
-            edit->setDataField(QLatin1String(item.field));
-            control = edit;
-            break;
-        }
-        case Item::Label: {
-            auto *label = new DbText(this);
-            label->setDataSource(m_dm.ds_pac);
-            label->setDataField(QLatin1String(item.field));
-            control = label;
-            break;
-        }
-        case Item::Combo: {
-            auto *combo = new DbComboBox(this);
-            combo->addItems({QString(), QStringLiteral("SOLTEIRO"), QStringLiteral("CASADO"),
-                             QStringLiteral("OUTRO")});
-            combo->setDataSource(m_dm.ds_pac);
-            combo->setDataField(QLatin1String(item.field));
-            control = combo;
-            break;
-        }
-        case Item::Lookup: {
-            auto *lookup = new DbLookupComboBox(this);
+    FieldTable::Hooks hooks;
+    hooks.prepare = [this](const Item &item, QWidget *control) {
+        if (item.kind == Item::Combo) {
+            static_cast<DbComboBox *>(control)->addItems({QString(), QStringLiteral("SOLTEIRO"),
+                                                          QStringLiteral("CASADO"),
+                                                          QStringLiteral("OUTRO")});
+        } else if (item.kind == Item::Lookup) {
+            auto *lookup = static_cast<DbLookupComboBox *>(control);
             lookup->setListSource(m_dm.ds_convenio);
             lookup->setKeyField(QStringLiteral("id_convenio"));
             lookup->setListField(QStringLiteral("nome_convenio"));
-            lookup->setDataSource(m_dm.ds_pac);
-            lookup->setDataField(QLatin1String(item.field));
-            control = lookup;
-            break;
         }
-        }
-        control->setObjectName(QLatin1String(item.name));
-        Accessibility::setCaption(control, caption);
-        m_captions.append({QLatin1String(item.field), QString::fromLatin1(item.caption)});
-        // Each pair takes a caption cell and a control cell; a wide field takes two pairs.
-        grid->addWidget(caption, item.row, item.column * 2);
-        grid->addWidget(control, item.row, item.column * 2 + 1, 1, item.span * 2 - 1);
-    }
-    for (int column = 1; column < 6; column += 2)
-        grid->setColumnStretch(column, 1);
+    };
+    FieldTable::build(grid, this, m_dm.ds_pac, items, m_captions, hooks);
 }
 
 bool PatientScreen::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,7 @@
 #include "dbtext.h"
 #include "dialogs.h"
 #include "emailcheck.h"
+#include "fieldtable.h"
 #include "handler.h"
 #include "photobytes.h"
 #include "professionalrules.h"
@@ -110,30 +111,16 @@ ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : QWidget(paren
 
 void ProfessionalScreen::buildFields(QGridLayout *grid)
 {
-    struct Item
-    {
-        const char *name;
-        const char *field;
-        const char *caption;
-        enum Kind
-        {
-            Edit,
-            Label,
-            Combo,
-            Profession,
-            Speciality
-        } kind;
-        int row, column, span;
-    };
+    using Item = FieldTable::Row;
     // Three caption/control pairs per row, in the order the registry lists them.
-    const Item items[] = {
+    static const Item items[] = {
         {"dbt_id_prof", "id_prof", "ID do profissional :", Item::Label, 0, 0, 1},
         {"DBEdit4", "nome_prof", "Nome", Item::Edit, 0, 1, 2},
-        {"dblc_profissao", "profissao_prof", "Profissao", Item::Profession, 1, 0, 1},
+        {"dblc_profissao", "profissao_prof", "Profissao", Item::Lookup, 1, 0, 1},
         {"dbe_n_cons", "num_conselho_prof", "Num do", Item::Edit, 1, 1, 1},
         {"dbc_crm_prof", "uf_conselho", "UF ", Item::Combo, 1, 2, 1},
-        {"dblc_especialidade", "esp_prof", "Especialidade", Item::Speciality, 2, 0, 1},
-        {"dblc_especialidade2", "esp_prof2", "Especialidade 2", Item::Speciality, 2, 1, 1},
+        {"dblc_especialidade", "esp_prof", "Especialidade", Item::Lookup, 2, 0, 1},
+        {"dblc_especialidade2", "esp_prof2", "Especialidade 2", Item::Lookup, 2, 1, 1},
         {"dbe_rg", "rg_prof", "RG", Item::Edit, 2, 2, 1},
         {"dbe_cpf", "cpf_prof", "CPF", Item::Edit, 3, 0, 1},
         {"dbe_mae", "mae_prof", "Nome da Mae", Item::Edit, 3, 1, 2},
@@ -149,80 +136,52 @@ void ProfessionalScreen::buildFields(QGridLayout *grid)
         {"DBEdit25", "id_empresa_prof", "ID da empresa", Item::Edit, 7, 0, 1},
         {"DBEdit26", "id_relacionamento_prof", "id_relacionamento_prof", Item::Edit, 7, 1, 1},
     };
-    for (const Item &item : items) {
-        auto *caption = new QLabel(QString::fromLatin1(item.caption), this);
-        QWidget *control = nullptr;
-        QWidget *captionCell = caption;
-        switch (item.kind) {
-        case Item::Edit: {
-            auto *edit = new DbEdit(this);
-            edit->setDataSource(m_dm.ds_prof);
-            edit->setDataField(QLatin1String(item.field));
-            control = edit;
-            break;
-        }
-        case Item::Label: {
-            auto *label = new DbText(this);
-            label->setDataSource(m_dm.ds_prof);
-            label->setDataField(QLatin1String(item.field));
-            control = label;
-            break;
-        }
-        case Item::Combo: {
-            auto *combo = new DbComboBox(this);
-            combo->addItems({QStringLiteral("AL"), QStringLiteral("ES"), QStringLiteral("MG"),
-                             QStringLiteral("RJ"), QStringLiteral("RN"), QStringLiteral("SP")});
-            combo->setDataSource(m_dm.ds_prof);
-            combo->setDataField(QLatin1String(item.field));
-            control = combo;
-            break;
-        }
-        case Item::Profession:
-        case Item::Speciality: {
-            auto *lookup = new DbLookupComboBox(this);
-            const bool profession = item.kind == Item::Profession;
+    FieldTable::Hooks hooks;
+    hooks.prepare = [this](const Item &item, QWidget *control) {
+        if (item.kind == Item::Combo) {
+            static_cast<DbComboBox *>(control)->addItems(
+                {QStringLiteral("AL"), QStringLiteral("ES"), QStringLiteral("MG"),
+                 QStringLiteral("RJ"), QStringLiteral("RN"), QStringLiteral("SP")});
+        } else if (item.kind == Item::Lookup) {
+            // The profession box lists professions; the speciality boxes, specialities.
+            auto *lookup = static_cast<DbLookupComboBox *>(control);
+            const bool profession = qstrcmp(item.name, "dblc_profissao") == 0;
             lookup->setListSource(profession ? m_dm.ds_profissao : m_dm.ds_espec);
             lookup->setKeyField(profession ? QStringLiteral("id_profissao")
                                            : QStringLiteral("especialidade"));
             lookup->setListField(profession ? QStringLiteral("nome_profissao")
                                             : QStringLiteral("especialidade"));
-            lookup->setDataSource(m_dm.ds_prof);
-            lookup->setDataField(QLatin1String(item.field));
-            control = lookup;
-            break;
         }
-        }
-        control->setObjectName(QLatin1String(item.name));
-        Accessibility::setCaption(control, caption);
-        m_captions.append({QLatin1String(item.field), QString::fromLatin1(item.caption)});
-        if (qstrcmp(item.name, "dbe_n_cons") == 0) {
-            // The council's name completes the caption: "Num do CRM".
-            dbt_conselho = new DbText(this);
-            dbt_conselho->setObjectName(QStringLiteral("dbt_conselho"));
-            dbt_conselho->setAccessibleName(QStringLiteral("Conselho"));
-            dbt_conselho->setDataSource(m_dm.ds_profissao);
-            dbt_conselho->setDataField(QStringLiteral("nome_conselho"));
-            auto *cell = new QWidget(this);
-            auto *line = new QHBoxLayout(cell);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(4);
-            line->addWidget(caption);
-            line->addWidget(dbt_conselho);
-            line->addStretch();
-            captionCell = cell;
-        }
-        grid->addWidget(captionCell, item.row, item.column * 2);
-        grid->addWidget(control, item.row, item.column * 2 + 1, 1, item.span * 2 - 1);
-    }
-    for (int column = 1; column < 6; column += 2)
-        grid->setColumnStretch(column, 1);
-    dbt_id_prof = findChild<DbText *>(QStringLiteral("dbt_id_prof"));
-    dblc_profissao = findChild<DbLookupComboBox *>(QStringLiteral("dblc_profissao"));
-    dbe_n_cons = findChild<DbEdit *>(QStringLiteral("dbe_n_cons"));
-    dbc_crm_prof = findChild<DbComboBox *>(QStringLiteral("dbc_crm_prof"));
-    dblc_especialidade = findChild<DbLookupComboBox *>(QStringLiteral("dblc_especialidade"));
-    dblc_especialidade2 = findChild<DbLookupComboBox *>(QStringLiteral("dblc_especialidade2"));
-    dbe_mail_prof = findChild<DbEdit *>(QStringLiteral("dbe_mail_prof"));
+    };
+    hooks.captionCell = [this](const Item &item, QLabel *caption) -> QWidget * {
+        if (qstrcmp(item.name, "dbe_n_cons") != 0)
+            return nullptr;
+        // The council's name completes the caption: "Num do CRM".
+        dbt_conselho = new DbText(this);
+        dbt_conselho->setObjectName(QStringLiteral("dbt_conselho"));
+        dbt_conselho->setAccessibleName(QStringLiteral("Conselho"));
+        dbt_conselho->setDataSource(m_dm.ds_profissao);
+        dbt_conselho->setDataField(QStringLiteral("nome_conselho"));
+        auto *cell = new QWidget(this);
+        auto *line = new QHBoxLayout(cell);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(4);
+        line->addWidget(caption);
+        line->addWidget(dbt_conselho);
+        line->addStretch();
+        return cell;
+    };
+    const auto controls = FieldTable::build(grid, this, m_dm.ds_prof, items, m_captions, hooks);
+    dbt_id_prof = static_cast<DbText *>(controls.value(QStringLiteral("dbt_id_prof")));
+    dblc_profissao =
+        static_cast<DbLookupComboBox *>(controls.value(QStringLiteral("dblc_profissao")));
+    dbe_n_cons = static_cast<DbEdit *>(controls.value(QStringLiteral("dbe_n_cons")));
+    dbc_crm_prof = static_cast<DbComboBox *>(controls.value(QStringLiteral("dbc_crm_prof")));
+    dblc_especialidade =
+        static_cast<DbLookupComboBox *>(controls.value(QStringLiteral("dblc_especialidade")));
+    dblc_especialidade2 =
+        static_cast<DbLookupComboBox *>(controls.value(QStringLiteral("dblc_especialidade2")));
+    dbe_mail_prof = static_cast<DbEdit *>(controls.value(QStringLiteral("dbe_mail_prof")));
 }
 
 void ProfessionalScreen::Cadastro2Click()
