@@ -3,32 +3,13 @@
 #include "dbtext.h"
 #include "insurerscreen.h"
 #include "patientscreen.h"
+#include "screeninput.h"
 #include "scripteddialogs.h"
 #include "testdatabase.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-namespace {
-
-void click(QWidget *screen, const char *name)
-{
-    auto *button = screen->findChild<QPushButton *>(QLatin1String(name));
-    QVERIFY2(button, name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void type(QWidget *screen, const char *name, const QString &text)
-{
-    auto *edit = screen->findChild<QLineEdit *>(QLatin1String(name));
-    QVERIFY2(edit, name);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-} // namespace
 
 // The insurer registry on the real database, and what the patient screen offers from it.
 class TestInsurerScreen : public QObject

@@ -1,6 +1,7 @@
 #include "dbgrid.h"
 #include "patientscreen.h"
 #include "patientsearch.h"
+#include "screeninput.h"
 #include "scripteddialogs.h"
 #include "sortorder.h"
 #include "testdatabase.h"
@@ -8,26 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-namespace {
-
-void click(QWidget *screen, const char *name)
-{
-    auto *button = screen->findChild<QPushButton *>(QLatin1String(name));
-    QVERIFY2(button, name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void type(QWidget *screen, const char *name, const QString &text)
-{
-    auto *edit = screen->findChild<QLineEdit *>(QLatin1String(name));
-    QVERIFY2(edit, name);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
-} // namespace
 
 // The front desk's patient screen, driven by its controls on the real database.
 class TestPatientScreen : public QObject

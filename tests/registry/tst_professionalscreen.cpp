@@ -5,6 +5,7 @@
 #include "photobytes.h"
 #include "professionalrules.h"
 #include "professionalscreen.h"
+#include "screeninput.h"
 #include "scripteddialogs.h"
 #include "testdatabase.h"
 
@@ -16,24 +17,6 @@
 #include <QTest>
 
 namespace {
-
-void click(QWidget *screen, const char *name)
-{
-    auto *button = screen->findChild<QPushButton *>(QLatin1String(name));
-    QVERIFY2(button, name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void type(QWidget *screen, const char *name, const QString &text)
-{
-    auto *edit = screen->findChild<QLineEdit *>(QLatin1String(name));
-    if (auto *box = screen->findChild<QComboBox *>(QLatin1String(name)))
-        edit = box->lineEdit(); // a drop-down that takes typed text
-    QVERIFY2(edit, name);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
 
 void pick(QWidget *screen, const char *name, const QString &text)
 {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// Drives a screen's controls by objectName the way a user does, with mouse and keys.
+
+inline void click(QWidget *screen, const char *name)
+{
+    auto *button = screen->findChild<QPushButton *>(QLatin1String(name));
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Replaces the text of an edit, or of a drop-down that takes typed text.
+inline void type(QWidget *screen, const char *name, const QString &text)
+{
+    auto *edit = screen->findChild<QLineEdit *>(QLatin1String(name));
+    if (auto *box = screen->findChild<QComboBox *>(QLatin1String(name)))
+        edit = box->lineEdit();
+    QVERIFY2(edit, name);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
