@@ -1,14 +1,20 @@
 #include "attendancescreen.h"
 
 #include "accessibility.h"
+#include "databaseerror.h"
+#include "daybookings.h"
 #include "dbedit.h"
 #include "dbgrid.h"
+#include "dialogs.h"
 #include "handler.h"
 #include "numberedit.h"
 #include "patientload.h"
+#include "schema.h"
 #include "tdm.h"
 
+#include <QDate>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -45,6 +51,22 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : QWidget(parent), 
     DBGrid1->setGeometry(8, 21, 244, 177);
     DBGrid1->setDefaultTitleFont(tahoma(16));
     Accessibility::setCaption(DBGrid1, Label77);
+    sq_dia = new Query(QStringLiteral("sq_dia"), dm.my_tolvana,
+                       {DayBookings::statement(0, QDate::currentDate())}, this);
+    dsp_dia = new Provider(QStringLiteral("dsp_dia"), *sq_dia, this);
+    cds_dia = new ClientDataSet(
+        QStringLiteral("cds_dia"), dsp_dia,
+        Schema::fields(QStringLiteral("agenda"),
+                       {QStringLiteral("hora_agenda"), QStringLiteral("nome_pac_agenda"),
+                        QStringLiteral("nome_proced_agenda")}),
+        this);
+    ds_dia = new DataSource(QStringLiteral("ds_dia"), cds_dia, this);
+    DBGrid1->setDataSource(ds_dia);
+    DBGrid1->addColumn(QStringLiteral("hora_agenda"), QStringLiteral("Hora"), 44);
+    DBGrid1->addColumn(QStringLiteral("nome_pac_agenda"), QStringLiteral("Paciente"), 150);
+    DBGrid1->addColumn(QStringLiteral("nome_proced_agenda"), QStringLiteral("Procedimento"), 150);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->viewport()->installEventFilter(this);
 
     Button3 = new QPushButton(QStringLiteral("Inicar atendimento"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
@@ -91,8 +113,63 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : QWidget(parent), 
     Accessibility::exposeObjectNames(this);
 }
 
+void AttendanceScreen::setProfessional(std::optional<int> professional)
+{
+    m_professional = professional;
+}
+
+void AttendanceScreen::enterScreen()
+{
+    cds_dia->close();
+    sq_dia->close();
+    if (!m_professional)
+        return;
+    try {
+        sq_dia->setSql(DayBookings::statement(*m_professional, QDate::currentDate()));
+        sq_dia->open();
+        cds_dia->open();
+    } catch (const DatabaseError &) {
+        cds_dia->close(); // the number can still be typed: an empty day list says enough
+    }
+}
+
+bool AttendanceScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The grid reports a double-click anywhere; whether it hit a booking is seen here,
+    // before the grid handles it.
+    if (watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex cell =
+            DBGrid1->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        m_clickedRow = cell.isValid() && cds_dia->isActive() ? cell.row() : -1;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool AttendanceScreen::loadBookedPatient(int row)
+{
+    const QString name =
+        cds_dia->valueAt(row, cds_dia->fieldIndex(QStringLiteral("nome_pac_agenda"))).toString();
+    const std::shared_ptr<RowStore> found =
+        m_dm.my_tolvana.select(DayBookings::patientsNamed(m_dm.my_tolvana, name));
+    if (found->rowCount() == 0) {
+        Dialogs::current().inform(QStringLiteral(
+            "Nenhum paciente cadastrado com este nome. Digite o numero do paciente."));
+        return false;
+    }
+    if (found->rowCount() > 1) {
+        Dialogs::current().inform(
+            QStringLiteral("Ha mais de um paciente com este nome. Digite o numero do paciente."));
+        return false;
+    }
+    ed_pront_pac->setText(found->value(0, 0, FieldKind::Integer).toString());
+    return true;
+}
+
 void AttendanceScreen::DBGrid1DblClick()
 {
+    const int row = std::exchange(m_clickedRow, -1);
+    if (row >= 0 && row < cds_dia->recordCount() && !loadBookedPatient(row))
+        return;
     // The insurer's name is looked up in cds_lista_conv, which shows nothing while closed.
     if (!m_dm.cds_lista_conv->isActive())
         m_dm.cds_lista_conv->open();

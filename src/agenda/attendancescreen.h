@@ -1,22 +1,33 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
+class ClientDataSet;
+class DataSource;
 class DbEdit;
 class DbGrid;
+class Provider;
+class Query;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class Tdm;
 
-// The attendance screen pn_atendimento: the patient whose number is typed under
-// "Prontuario: " is shown, read-only, when the agenda grid is double-clicked. The grid
-// lists nothing and "Inicar atendimento" records nothing.
+// The attendance screen pn_atendimento: the agenda grid lists the logged-in professional's
+// bookings of today. A double-click on a booking shows, read-only, the one patient with the
+// booked name; a double-click elsewhere shows the patient whose number is typed under
+// "Prontuario: ". "Inicar atendimento" records nothing.
 class AttendanceScreen : public QWidget
 {
     Q_OBJECT
 public:
     explicit AttendanceScreen(Tdm &dm, QWidget *parent = nullptr);
+
+    // The professional who logged in, whose day the grid lists; none lists nothing.
+    void setProfessional(std::optional<int> professional);
+    // Reloads the day list: bookings change at the front desk while the screen is away.
+    void enterScreen();
 
     void DBGrid1DblClick();
 
@@ -26,6 +37,19 @@ public:
     QLabel *Label66;
     QLineEdit *ed_pront_pac;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Loads the patient named by the booking in `row`; false when the name leaves the
+    // patient undecided (a message was shown).
+    bool loadBookedPatient(int row);
+
     Tdm &m_dm;
+    Query *sq_dia;
+    Provider *dsp_dia;
+    ClientDataSet *cds_dia;
+    DataSource *ds_dia;
+    std::optional<int> m_professional;
+    int m_clickedRow = -1; // the booking under the last double-click, -1 for none
 };

@@ -131,6 +131,9 @@ void LoginScreen::bt_acessarClick()
         ed_senha_log->clear();
         return;
     }
-    if (outcome != LoginOutcome::NoChange && m_access)
+    if (outcome == LoginOutcome::NoChange)
+        return;
+    m_loggedIn = log.value(QStringLiteral("id_prof"));
+    if (m_access)
         m_access(outcome);
 }

@@ -2,6 +2,7 @@
 
 #include "logindecision.h"
 
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 
@@ -24,6 +25,9 @@ public:
         m_access = std::move(handler);
     }
 
+    // The id_prof whose password was accepted last; null before any login.
+    QVariant loggedInProfessional() const { return m_loggedIn; }
+
     void dbl_prof_logClick();
     void ed_senha_logKeyDown(int key);
     void bt_acessarClick();
@@ -38,4 +42,5 @@ protected:
 private:
     Tdm &m_dm;
     std::function<void(LoginOutcome)> m_access;
+    QVariant m_loggedIn;
 };

@@ -236,7 +236,12 @@ void Tf_prin_tolvana::applyProfile(LoginOutcome outcome)
     for (QMenu *menu : {Paciente1, Convenio1, Agenda1, Profissional1, Preferenciasdosistema1})
         showMenu(menu->menuAction(), full);
     showMenu(Atendimento1, !full);
+    const QVariant professional = login->loggedInProfessional();
+    attendance->setProfessional(professional.isNull() ? std::nullopt
+                                                      : std::optional<int>(professional.toInt()));
     bringToFront(full ? QStringLiteral("pn_pac") : QStringLiteral("pn_atendimento"));
+    if (!full)
+        attendance->enterScreen();
 }
 
 void Tf_prin_tolvana::ConsultaCadastro1Click()
@@ -283,6 +288,7 @@ void Tf_prin_tolvana::Impressoras1Click()
 void Tf_prin_tolvana::Atendimento1Click()
 {
     bringToFront(QStringLiteral("pn_atendimento"));
+    attendance->enterScreen();
 }
 
 void Tf_prin_tolvana::bt_agendarClick()

@@ -1,4 +1,5 @@
 #include "attendancescreen.h"
+#include "daybookings.h"
 #include "dbedit.h"
 #include "dbgrid.h"
 #include "placedcontrol.h"
@@ -19,8 +20,9 @@ const char *const dataEdits[] = {"DBEdit2",  "DBEdit5",  "DBEdit10", "DBEdit27",
 
 } // namespace
 
-// The attendance screen shows, read-only, the patient whose number is under "Prontuario: "
-// when its agenda grid is double-clicked.
+// The attendance screen lists the logged-in professional's bookings of today and shows,
+// read-only, the patient of a double-clicked booking, or else the one whose number is under
+// "Prontuario: ".
 class TestAttendanceScreen : public QObject
 {
     Q_OBJECT
@@ -45,9 +47,35 @@ class TestAttendanceScreen : public QObject
     void load(const QString &number)
     {
         PlacedControl::retype(find<QLineEdit>("ed_pront_pac"), number);
-        // Anywhere on the empty grid.
+        // Anywhere on the grid but a booking.
         QTest::mouseDClick(find<DbGrid>("DBGrid1")->viewport(), Qt::LeftButton, {},
                            QPoint(120, 100));
+    }
+    // The grid's rows as "time|patient|procedure".
+    QStringList listed()
+    {
+        QAbstractItemModel *model = find<DbGrid>("DBGrid1")->model();
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << model->index(row, column).data().toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    // Slots of professionals 1 and 2: today, yesterday and tomorrow, booked and free.
+    static void bookDays()
+    {
+        TestDatabase::run(QStringLiteral(
+            "insert into agenda (id_profissional, data_agenda, hora_agenda, nome_pac_agenda, "
+            "nome_proced_agenda) values "
+            "(1, curdate(), '09:00', 'MARIA DAS DORES', 'CONSULTA OFTALMOLOGICA'),"
+            "(1, curdate(), '08:30', 'JOAO LONGO', NULL),"
+            "(1, curdate(), '10:00', NULL, NULL),"
+            "(1, curdate() - interval 1 day, '09:00', 'ONTEM', 'CONSULTA'),"
+            "(1, curdate() + interval 1 day, '09:00', 'AMANHA', 'CONSULTA'),"
+            "(2, curdate(), '09:00', 'ZECA SEM CONVENIO', 'RETORNO')"));
     }
 
 private slots:
@@ -62,7 +90,9 @@ private slots:
             "(7, 'MARIA DAS DORES', 'MARIA', '1950-03-21', 'CASADO', '(11)98765-4321', 1, "
             "'JOSEFA DAS DORES', 'PROFESSORA APOSENTADA DA REDES', 'SAO PAULO'),"
             "(8, 'JOAO LONGO', NULL, NULL, NULL, NULL, 2, NULL, NULL, NULL),"
-            "(9, 'ZECA SEM CONVENIO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"));
+            "(9, 'ZECA SEM CONVENIO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+            "(10, 'PEDRO GEMEO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+            "(11, 'PEDRO GEMEO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"));
     }
     void init()
     {
@@ -74,6 +104,7 @@ private slots:
     }
     void cleanup()
     {
+        TestDatabase::run(QStringLiteral("delete from agenda"));
         screen.reset();
         dm.reset();
         dialogs.reset();
@@ -128,13 +159,119 @@ private slots:
         PlacedControl::check(find<QWidget>(name), geometry, text, spoken, pixels);
     }
 
-    void gridListsNothingUnderItsTitleFont()
+    void gridListsNothingBeforeALoginUnderItsTitleFont()
     {
+        bookDays();
+        screen->enterScreen();
         auto *grid = find<DbGrid>("DBGrid1");
-        QCOMPARE(grid->dataSource(), nullptr);
         QCOMPARE(grid->model()->rowCount(), 0);
         QCOMPARE(grid->horizontalHeader()->font().pixelSize(), 16);
         QVERIFY(grid->horizontalHeader()->font().bold());
+    }
+
+    void dayListStatementIsExact()
+    {
+        QCOMPARE(DayBookings::statement(12, QDate(2026, 3, 5)),
+                 QStringLiteral("select hora_agenda,nome_pac_agenda,nome_proced_agenda from agenda "
+                                "where id_profissional='12' and data_agenda='2026-03-05' and "
+                                "nome_pac_agenda is not null order by hora_agenda"));
+    }
+
+    void patientLookupStatementIsExact_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("plain") << "MARIA DAS DORES"
+                               << "'MARIA DAS DORES'";
+        QTest::newRow("quote and backslash") << "ANA D'AVILA\\"
+                                             << "'ANA D\\'AVILA\\\\'";
+    }
+    void patientLookupStatementIsExact()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, literal);
+        QCOMPARE(DayBookings::patientsNamed(dm->my_tolvana, name),
+                 "select Id_paciente from c_paciente where nome_pac = " + literal +
+                     " collate utf8mb4_bin limit 2");
+    }
+
+    // The bookings of today of the professional who logged in, by time; entering the screen
+    // again shows a booking made meanwhile.
+    void dayListShowsTheProfessionalsBookingsOfToday_data()
+    {
+        QTest::addColumn<int>("professional");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("professional 1")
+            << 1
+            << QStringList{"08:30:00|JOAO LONGO|",
+                           "09:00:00|MARIA DAS DORES|CONSULTA OFTALMOLOGICA"};
+        QTest::newRow("professional 2") << 2 << QStringList{"09:00:00|ZECA SEM CONVENIO|RETORNO"};
+        QTest::newRow("nothing booked") << 3 << QStringList{};
+    }
+    void dayListShowsTheProfessionalsBookingsOfToday()
+    {
+        QFETCH(int, professional);
+        QFETCH(QStringList, rows);
+        bookDays();
+        screen->setProfessional(professional);
+        screen->enterScreen();
+        QCOMPARE(listed(), rows);
+
+        TestDatabase::run(QStringLiteral("insert into agenda (id_profissional, data_agenda, "
+                                         "hora_agenda, nome_pac_agenda) values (%1, curdate(), "
+                                         "'07:00', 'NOVO')")
+                              .arg(professional));
+        QCOMPARE(listed(), rows);
+        screen->enterScreen();
+        QCOMPARE(listed(), QStringList{"07:00:00|NOVO|"} + rows);
+    }
+
+    // A patient shown first by number, then a double-click on today's only booking.
+    void doubleClickOnABookingShowsItsPatient_data()
+    {
+        QTest::addColumn<QString>("booked");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("one patient with the name") << "MARIA DAS DORES"
+                                                   << "7"
+                                                   << "MARIA DAS DORES" << QStringList{};
+        const QStringList typeIt{
+            "Ha mais de um paciente com este nome. Digite o numero do paciente."};
+        QTest::newRow("two patients with the name") << "PEDRO GEMEO"
+                                                    << "9"
+                                                    << "ZECA SEM CONVENIO" << typeIt;
+        const QStringList nobody{
+            "Nenhum paciente cadastrado com este nome. Digite o numero do paciente."};
+        QTest::newRow("no patient with the name") << "FULANO SEM CADASTRO"
+                                                  << "9"
+                                                  << "ZECA SEM CONVENIO" << nobody;
+        QTest::newRow("the name in other letters") << "maria das dores"
+                                                   << "9"
+                                                   << "ZECA SEM CONVENIO" << nobody;
+    }
+    void doubleClickOnABookingShowsItsPatient()
+    {
+        QFETCH(QString, booked);
+        QFETCH(QString, number);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, messages);
+        TestDatabase::run(QStringLiteral("insert into agenda (id_profissional, data_agenda, "
+                                         "hora_agenda, nome_pac_agenda) values (1, curdate(), "
+                                         "'09:00', '%1')")
+                              .arg(booked));
+        screen->setProfessional(1);
+        screen->enterScreen();
+        load(QStringLiteral("9")); // below the booking: the typed number
+        QCOMPARE(shownData().first(), QStringLiteral("ZECA SEM CONVENIO"));
+
+        auto *grid = find<DbGrid>("DBGrid1");
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                           grid->visualRect(grid->model()->index(0, 1)).center());
+        QCOMPARE(dialogs->texts(), messages);
+        QCOMPARE(find<QLineEdit>("ed_pront_pac")->text(), number);
+        QCOMPARE(shownData().first(), shown);
+        QCOMPARE(dm->cds_pac_atend->value(QStringLiteral("Id_paciente")).toString(), number);
     }
 
     void numberFieldTakesDigitsOnly()

@@ -1,0 +1,18 @@
+#include "daybookings.h"
+
+#include "connection.h"
+#include "slotstatements.h"
+
+QString DayBookings::statement(int professional, const QDate &day)
+{
+    return QStringLiteral("select hora_agenda,nome_pac_agenda,nome_proced_agenda from agenda "
+                          "where id_profissional='%1' and data_agenda='%2' and nome_pac_agenda "
+                          "is not null order by hora_agenda")
+        .arg(QString::number(professional), SlotStatements::dateText(day));
+}
+
+QString DayBookings::patientsNamed(const Connection &connection, const QString &name)
+{
+    return QStringLiteral("select Id_paciente from c_paciente where nome_pac = ") +
+           connection.quoted(name) + QStringLiteral(" collate utf8mb4_bin limit 2");
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class Connection;
+
+// The professional's day on the attendance screen: the booked slots of one day, and the
+// patient a booking names, found by the name the booking holds (the agenda keeps no
+// patient number).
+namespace DayBookings {
+
+// The professional's booked slots of `day` (time, patient, procedure), by time. Free slots
+// are left out: there is nobody to attend in them.
+QString statement(int professional, const QDate &day);
+
+// The numbers of the patients named exactly `name` (case and accents count), at most two:
+// enough to tell none, one and several apart.
+QString patientsNamed(const Connection &connection, const QString &name);
+
+} // namespace DayBookings
