@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "accessibility.h"
+#include "accessscreen.h"
 #include "agendascreen.h"
 #include "attendancescreen.h"
 #include "dblookupcombobox.h"
@@ -66,6 +67,7 @@ Tf_prin_tolvana::Tf_prin_tolvana(QWidget *parent)
     Profissional1 = topMenu("Profissional1", QStringLiteral("Profissional"));
     command(Profissional1, "Cadastro2", QStringLiteral("Cadastro"),
             &Tf_prin_tolvana::Cadastro2Click);
+    command(Profissional1, "Acesso1", QStringLiteral("Acesso"), &Tf_prin_tolvana::Acesso1Click);
     Preferenciasdosistema1 =
         topMenu("Preferenciasdosistema1", QStringLiteral("Preferencias do sistema"));
     command(Preferenciasdosistema1, "Impressoras1", QStringLiteral("Impressoras"),
@@ -129,6 +131,8 @@ void Tf_prin_tolvana::attach(Tdm &dm, Trvs *rvs)
     // Bottom to top; the login screen is the one in front.
     professionals = new ProfessionalScreen(dm);
     addPanel(professionals);
+    access = new AccessScreen(dm);
+    addPanel(access);
     insurers = new InsurerScreen(dm);
     addPanel(insurers);
     priceTables = new PriceTableScreen(dm);
@@ -277,6 +281,12 @@ void Tf_prin_tolvana::Cadastro2Click()
 {
     bringToFront(QStringLiteral("pn_cad_prof"));
     professionals->Cadastro2Click();
+}
+
+void Tf_prin_tolvana::Acesso1Click()
+{
+    bringToFront(QStringLiteral("pn_acesso"));
+    access->enterScreen();
 }
 
 void Tf_prin_tolvana::Impressoras1Click()

@@ -22,6 +22,7 @@ class AgendaScreen;
 class SchedulingScreen;
 class AttendanceScreen;
 class PrintersScreen;
+class AccessScreen;
 class ScreenFrame;
 struct Settings;
 
@@ -57,6 +58,7 @@ public:
     void Abriragenda1Click();
     void Agendarpaciente1Click();
     void Cadastro2Click();
+    void Acesso1Click();
     void Impressoras1Click();
     void Atendimento1Click();
     // "Agendar" on the patient screen.
@@ -77,6 +79,7 @@ public:
     SchedulingScreen *scheduling = nullptr;
     AttendanceScreen *attendance = nullptr;
     PrintersScreen *printers = nullptr;
+    AccessScreen *access = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

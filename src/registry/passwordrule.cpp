@@ -1,0 +1,29 @@
+#include "passwordrule.h"
+
+#include <QList>
+
+PasswordCheck checkPassword(const QString &typed, const QString &repeated)
+{
+    if (typed.isEmpty() && repeated.isEmpty())
+        return PasswordCheck::Unchanged;
+    if (typed != repeated)
+        return PasswordCheck::Mismatch;
+    if (typed.toUcs4().size() > maxPasswordLength)
+        return PasswordCheck::TooLong;
+    return PasswordCheck::Ok;
+}
+
+QString passwordMessage(PasswordCheck check)
+{
+    switch (check) {
+    case PasswordCheck::Mismatch:
+        return QStringLiteral("As duas senhas digitadas nao conferem. Digite a nova senha duas "
+                              "vezes.");
+    case PasswordCheck::TooLong:
+        return QStringLiteral("A senha pode ter no maximo %1 caracteres.").arg(maxPasswordLength);
+    case PasswordCheck::Unchanged:
+    case PasswordCheck::Ok:
+        break;
+    }
+    return {};
+}

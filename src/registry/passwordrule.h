@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// A new login password is typed twice; both boxes empty keep the stored one.
+enum class PasswordCheck
+{
+    Unchanged, // both empty
+    Mismatch,  // the two boxes differ
+    TooLong,   // more characters than senha_prof holds
+    Ok
+};
+
+// senha_prof is VARCHAR(10): ten characters, counted as the server does (code points).
+inline constexpr int maxPasswordLength = 10;
+
+PasswordCheck checkPassword(const QString &typed, const QString &repeated);
+// What the user is told; empty for Unchanged and Ok.
+QString passwordMessage(PasswordCheck check);
