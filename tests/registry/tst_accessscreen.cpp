@@ -146,6 +146,37 @@ private slots:
             QVERIFY2(c.unicode() < 128, qPrintable(message));
     }
 
+    // The guard matches the stored row byte for byte: case, trailing blanks and NULL
+    // against empty all count as a change made elsewhere.
+    void updateOnlyMatchesTheRowAsLoaded_data()
+    {
+        QTest::addColumn<QVariant>("loadedPassword");
+        QTest::addColumn<QVariant>("newPassword");
+        QTest::addColumn<int>("matched");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("as loaded, new password")
+            << QVariant("rec") << QVariant("n'w\\") << 1 << "0|1|n'w\\";
+        QTest::newRow("as loaded, password kept")
+            << QVariant("rec") << QVariant() << 1 << "0|1|rec";
+        QTest::newRow("case differs") << QVariant("REC") << QVariant("x") << 0 << "1|2|rec";
+        QTest::newRow("trailing blank") << QVariant("rec ") << QVariant("x") << 0 << "1|2|rec";
+        QTest::newRow("NULL was loaded") << QVariant() << QVariant("x") << 0 << "1|2|rec";
+    }
+    void updateOnlyMatchesTheRowAsLoaded()
+    {
+        QFETCH(QVariant, loadedPassword);
+        QFETCH(QVariant, newPassword);
+        QFETCH(int, matched);
+        QFETCH(QString, stored);
+        auto connection = TestDatabase::connect();
+        const AccessValues loaded{QStringLiteral("1"), QStringLiteral("2"), loadedPassword};
+        const AccessValues wanted{QStringLiteral("0"), QStringLiteral("1"), newPassword};
+        QCOMPARE(int(connection->execute(AccessUpdate::statement(*connection, 2, loaded, wanted))),
+                 matched);
+        QCOMPARE(loginColumns(2), stored);
+        QCOMPARE(loginColumns(1), QStringLiteral("1|1|Abc123"));
+    }
+
     void newProfessionalIsActivatedAndLogsIn()
     {
         QVERIFY(window->findChild<DbLookupComboBox *>("dbl_prof_log")
