@@ -1,0 +1,46 @@
+#include "slotbooking.h"
+
+#include "connection.h"
+#include "databaseerror.h"
+#include "field.h"
+
+namespace {
+
+QString column(const Connection &connection, const QString &text)
+{
+    return connection.quoted(FieldText::cut(text, SlotBooking::nameColumnSize));
+}
+
+} // namespace
+
+QString SlotBooking::bookStatement(const Connection &connection, int idAgenda,
+                                   const QString &patientName, const QString &procedure)
+{
+    return QStringLiteral("update agenda set nome_pac_agenda=%1, nome_proced_agenda=%2 where "
+                          "id_agenda='%3' and nome_pac_agenda is null")
+        .arg(column(connection, patientName), column(connection, procedure),
+             QString::number(idAgenda));
+}
+
+QString SlotBooking::unbookStatement(const Connection &connection, int idAgenda,
+                                     const QString &patientName)
+{
+    // Binary collation: a booking of "JOAO" must not be freed by someone holding "Joao".
+    return QStringLiteral("update agenda set nome_pac_agenda=null, nome_proced_agenda=null "
+                          "where id_agenda='%1' and nome_pac_agenda = %2 collate utf8mb4_bin")
+        .arg(QString::number(idAgenda), column(connection, patientName));
+}
+
+bool SlotBooking::book(Connection &connection, int idAgenda, const QString &patientName,
+                       const QString &procedure)
+{
+    if (patientName.trimmed().isEmpty())
+        throw DatabaseError(QStringLiteral("EDatabaseError"), QString(),
+                            QString::fromLatin1(noNameMessage));
+    return connection.execute(bookStatement(connection, idAgenda, patientName, procedure)) == 1;
+}
+
+bool SlotBooking::unbook(Connection &connection, int idAgenda, const QString &patientName)
+{
+    return connection.execute(unbookStatement(connection, idAgenda, patientName)) == 1;
+}

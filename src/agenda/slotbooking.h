@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class Connection;
+
+// Booking and freeing one slot of the agenda. Each is a single statement that only
+// changes the slot while it is as this workstation last saw it, so two workstations
+// can never both book the same slot, nor free one that was booked again meanwhile.
+namespace SlotBooking {
+
+// Shown when book() or unbook() finds the slot changed by another workstation.
+inline constexpr char takenMessage[] = "Este horario acabou de ser ocupado em outra estacao.";
+inline constexpr char noNameMessage[] = "Paciente sem nome nao pode ser agendado.";
+// The size of nome_pac_agenda and nome_proced_agenda.
+inline constexpr int nameColumnSize = 70;
+
+// Names are cut to the columns' size by characters; values are escaped by the connection.
+QString bookStatement(const Connection &connection, int idAgenda, const QString &patientName,
+                      const QString &procedure);
+QString unbookStatement(const Connection &connection, int idAgenda, const QString &patientName);
+
+// True when the slot was free and now holds the patient; false when it was taken
+// meanwhile. Throws DatabaseError (noNameMessage) for a blank patient name, before
+// touching the database.
+bool book(Connection &connection, int idAgenda, const QString &patientName,
+          const QString &procedure);
+// True when the slot still held exactly that patient (byte for byte) and is free now;
+// false when it changed meanwhile.
+bool unbook(Connection &connection, int idAgenda, const QString &patientName);
+
+} // namespace SlotBooking
