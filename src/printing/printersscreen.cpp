@@ -1,6 +1,7 @@
 #include "printersscreen.h"
 
 #include "handler.h"
+#include "namedbutton.h"
 #include "printerdevice.h"
 
 #include <QApplication>
@@ -24,15 +25,6 @@ public:
     }
 };
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &place)
-{
-    auto *control = new QPushButton(text, parent);
-    control->setObjectName(QLatin1String(name));
-    control->setAccessibleName(text);
-    control->setGeometry(place);
-    return control;
-}
-
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QPoint &place)
 {
     auto *control = new QLabel(text, parent);
@@ -51,8 +43,8 @@ PrintersScreen::PrintersScreen(QString &imp_a4, QString &imp_etic, QString &imp_
     setObjectName(QStringLiteral("pn_impressoras"));
     setAutoFillBackground(true);
 
-    listarimpressoras = button(this, "listarimpressoras", QStringLiteral("Listar impressoras"),
-                               QRect(82, 17, 138, 25));
+    listarimpressoras = namedButton(this, "listarimpressoras", QStringLiteral("Listar impressoras"),
+                                    QRect(82, 17, 138, 25));
     ListBoxlocal = new QListWidget(this);
     ListBoxlocal->setObjectName(QStringLiteral("ListBoxlocal"));
     ListBoxlocal->setAccessibleName(QStringLiteral("Impressoras"));
@@ -60,14 +52,14 @@ PrintersScreen::PrintersScreen(QString &imp_a4, QString &imp_etic, QString &imp_
     ListBoxlocal->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBoxlocal->setUniformItemSizes(true);
     ListBoxlocal->setItemDelegate(new FixedHeightDelegate(ListBoxlocal));
-    bt_def_imp_a4 = button(this, "bt_def_imp_a4", QStringLiteral("Define impressora de A4"),
-                           QRect(288, 48, 221, 25));
-    bt_def_imp_etic =
-        button(this, "bt_def_imp_etic", QStringLiteral("Define impressora de Etiqueta de envelope"),
-               QRect(288, 79, 221, 25));
+    bt_def_imp_a4 = namedButton(this, "bt_def_imp_a4", QStringLiteral("Define impressora de A4"),
+                                QRect(288, 48, 221, 25));
+    bt_def_imp_etic = namedButton(this, "bt_def_imp_etic",
+                                  QStringLiteral("Define impressora de Etiqueta de envelope"),
+                                  QRect(288, 79, 221, 25));
     bt_def_imp_puls =
-        button(this, "bt_def_imp_puls", QStringLiteral("Define impressora de pulseira"),
-               QRect(288, 110, 221, 25));
+        namedButton(this, "bt_def_imp_puls", QStringLiteral("Define impressora de pulseira"),
+                    QRect(288, 110, 221, 25));
     Label67 = label(this, "Label67", QStringLiteral("Impressoras definidas:"), QPoint(527, 29));
     Label67->resize(129, 13);
     lb_imp_a4 = label(this, "lb_imp_a4", QStringLiteral("."), QPoint(527, 53));

@@ -5,6 +5,7 @@
 #include "dbgrid.h"
 #include "dbtext.h"
 #include "handler.h"
+#include "namedbutton.h"
 #include "registrysave.h"
 #include "rejectionmessage.h"
 #include "tdm.h"
@@ -14,19 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(text);
-    b->setMinimumSize(120, 30);
-    return b;
-}
-
-} // namespace
 
 InsurerScreen::InsurerScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 {
@@ -82,13 +70,15 @@ InsurerScreen::InsurerScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
     page->addLayout(record);
 
     auto *buttons = new QHBoxLayout;
-    bt_novo_conv = button(this, "bt_novo_conv", QStringLiteral("Novo Convenio"));
-    bt_editar_conv = button(this, "bt_editar_conv", QStringLiteral("Editar"));
-    bt_cancel_convenio = button(this, "bt_cancel_convenio", QStringLiteral("Cancelar"));
-    bt_salva_convenio = button(this, "bt_salva_convenio", QStringLiteral("Salva"));
+    bt_novo_conv = namedButton(this, "bt_novo_conv", QStringLiteral("Novo Convenio"));
+    bt_editar_conv = namedButton(this, "bt_editar_conv", QStringLiteral("Editar"));
+    bt_cancel_convenio = namedButton(this, "bt_cancel_convenio", QStringLiteral("Cancelar"));
+    bt_salva_convenio = namedButton(this, "bt_salva_convenio", QStringLiteral("Salva"));
     bt_salva_convenio->setEnabled(false);
-    for (QPushButton *b : {bt_novo_conv, bt_editar_conv, bt_cancel_convenio, bt_salva_convenio})
+    for (QPushButton *b : {bt_novo_conv, bt_editar_conv, bt_cancel_convenio, bt_salva_convenio}) {
+        b->setMinimumSize(120, 30);
         buttons->addWidget(b);
+    }
     buttons->addStretch();
     page->addLayout(buttons);
 

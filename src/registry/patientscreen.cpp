@@ -8,6 +8,7 @@
 #include "dbnavigator.h"
 #include "fieldtable.h"
 #include "handler.h"
+#include "namedbutton.h"
 #include "patientphoto.h"
 #include "patientsearch.h"
 #include "registrysave.h"
@@ -24,18 +25,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(text);
-    return b;
-}
-
-} // namespace
-
 PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_pac"));
@@ -50,8 +39,8 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
     ed_busca_pac->setObjectName(QStringLiteral("ed_busca_pac"));
     ed_busca_pac->installEventFilter(this);
     Accessibility::setCaption(ed_busca_pac, searchCaption);
-    bt_busca_pac = button(this, "bt_busca_pac", QStringLiteral("Buscar"));
-    bt_lista_pac = button(this, "bt_lista_pac", QStringLiteral("Buscar todos"));
+    bt_busca_pac = namedButton(this, "bt_busca_pac", QStringLiteral("Buscar"));
+    bt_lista_pac = namedButton(this, "bt_lista_pac", QStringLiteral("Buscar todos"));
     search->addWidget(searchCaption);
     search->addWidget(ed_busca_pac, 1);
     search->addWidget(bt_busca_pac);
@@ -88,7 +77,7 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
     DBImage1->setAccessibleName(QStringLiteral("Foto do paciente"));
     DBImage1->setFixedSize(160, 190);
     DBImage1->setFrameShape(QFrame::StyledPanel);
-    Button1 = button(this, "Button1", QStringLiteral("Incluir / Alterar foto"));
+    Button1 = namedButton(this, "Button1", QStringLiteral("Incluir / Alterar foto"));
     Button1->setVisible(false);
     photo->addWidget(DBImage1);
     photo->addWidget(Button1);
@@ -98,12 +87,12 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
 
     // Buttons along the bottom.
     auto *buttons = new QHBoxLayout;
-    bt_novo_pac = button(this, "bt_novo_pac", QStringLiteral("Novo Registro"));
-    bt_editar_pac = button(this, "bt_editar_pac", QStringLiteral("Editar"));
-    bt_cancelar_pac = button(this, "bt_cancelar_pac", QStringLiteral("Cancelar"));
-    bt_salva_pac = button(this, "bt_salva_pac", QStringLiteral("Salvar"));
+    bt_novo_pac = namedButton(this, "bt_novo_pac", QStringLiteral("Novo Registro"));
+    bt_editar_pac = namedButton(this, "bt_editar_pac", QStringLiteral("Editar"));
+    bt_cancelar_pac = namedButton(this, "bt_cancelar_pac", QStringLiteral("Cancelar"));
+    bt_salva_pac = namedButton(this, "bt_salva_pac", QStringLiteral("Salvar"));
     bt_salva_pac->setEnabled(false);
-    bt_agendar = button(this, "bt_agendar", QStringLiteral("Agendar"));
+    bt_agendar = namedButton(this, "bt_agendar", QStringLiteral("Agendar"));
     DBNavigator1 = new DbNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->setDataSource(dm.ds_pac);

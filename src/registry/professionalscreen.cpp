@@ -11,6 +11,7 @@
 #include "emailcheck.h"
 #include "fieldtable.h"
 #include "handler.h"
+#include "namedbutton.h"
 #include "photobytes.h"
 #include "professionalrules.h"
 #include "registrysave.h"
@@ -24,18 +25,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <stdexcept>
-
-namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(text);
-    return b;
-}
-
-} // namespace
 
 ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 {
@@ -88,10 +77,10 @@ ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : QWidget(paren
     page->addLayout(record);
 
     auto *buttons = new QHBoxLayout;
-    bt_novo_prof = button(this, "bt_novo_prof", QStringLiteral("Novo Profissional"));
-    bt_edita_prof = button(this, "bt_edita_prof", QStringLiteral("Editar"));
-    bt_cancela_prof = button(this, "bt_cancela_prof", QStringLiteral("Cancelar"));
-    bt_salva_prof = button(this, "bt_salva_prof", QStringLiteral("Salva"));
+    bt_novo_prof = namedButton(this, "bt_novo_prof", QStringLiteral("Novo Profissional"));
+    bt_edita_prof = namedButton(this, "bt_edita_prof", QStringLiteral("Editar"));
+    bt_cancela_prof = namedButton(this, "bt_cancela_prof", QStringLiteral("Cancelar"));
+    bt_salva_prof = namedButton(this, "bt_salva_prof", QStringLiteral("Salva"));
     bt_salva_prof->setEnabled(false);
     for (QPushButton *b : {bt_novo_prof, bt_edita_prof, bt_cancela_prof, bt_salva_prof}) {
         b->setMinimumSize(120, 30);

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "handler.h"
 #include "livepicture.h"
+#include "namedbutton.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -12,15 +13,6 @@
 #include <QPushButton>
 
 namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, QRect geometry)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(text);
-    b->setGeometry(geometry);
-    return b;
-}
 
 constexpr QSize emptyStill(105, 105);
 
@@ -83,9 +75,9 @@ WebCamWindow::WebCamWindow(QWidget *parent) : QDialog(parent)
     ComboBox1->setAccessibleName(Label1->text());
     Label1->setBuddy(ComboBox1);
 
-    Button1 = button(this, "Button1", QStringLiteral("Capture"), {329, 488, 129, 25});
-    Button2 = button(this, "Button2", QStringLiteral("Salve"), {464, 488, 137, 25});
-    Button3 = button(this, "Button3", QStringLiteral("Cancela"), {648, 488, 129, 25});
+    Button1 = namedButton(this, "Button1", QStringLiteral("Capture"), {329, 488, 129, 25});
+    Button2 = namedButton(this, "Button2", QStringLiteral("Salve"), {464, 488, 137, 25});
+    Button3 = namedButton(this, "Button3", QStringLiteral("Cancela"), {648, 488, 129, 25});
     for (QPushButton *b : {Button1, Button2, Button3})
         b->setAutoDefault(false);
     setTabOrder(Button1, Button2);
