@@ -196,10 +196,6 @@ void AgendaScreen::buildControls()
     cal_gera_age = new OccupancyCalendar(this);
     cal_gera_age->setObjectName(QStringLiteral("cal_gera_age"));
     cal_gera_age->setGeometry(22, 439, 267, 240);
-    cal_gera_age->setFont(pixelFont(QStringLiteral("Segoe UI"), 20));
-    QTextCharFormat weekdayNames;
-    weekdayNames.setFont(pixelFont(QStringLiteral("Segoe UI"), 13));
-    cal_gera_age->setHeaderTextFormat(weekdayNames);
     cal_gera_age->setSelectedDate(QDate(2020, 8, 16));
     cal_gera_age->setCurrentPage(2020, 8);
     Accessibility::setCaption(cal_gera_age, Label60);
@@ -457,16 +453,7 @@ void AgendaScreen::cal_gera_ageDblClick()
 void AgendaScreen::dbg_abre_agendaDrawColumnCell(QPainter *painter, const QRect &rect, int row,
                                                  int column, bool selected)
 {
-    if (selected)
-        return;
-    const ClientDataSet *list = m_dm.cds_calend_v;
-    const bool booked =
-        !list->displayTextAt(row, list->fieldIndex(QStringLiteral("nome_pac_agenda"))).isEmpty();
-    painter->fillRect(rect, daySlotBackground(booked, row + 1));
-    painter->setPen(Qt::black);
-    const QString text =
-        list->displayTextAt(row, list->fieldIndex(dbg_abre_agenda->columnField(column)));
-    painter->drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+    paintDaySlotCell(painter, rect, *dbg_abre_agenda, row, column, selected);
 }
 
 void AgendaScreen::Deletarhorario1Click()
@@ -528,5 +515,5 @@ void AgendaScreen::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    drawOccupancyLegend(painter);
+    drawOccupancyLegend(painter, QPoint(20, 700));
 }

@@ -9,6 +9,7 @@
 #include "handler.h"
 #include "numberedit.h"
 #include "patientload.h"
+#include "readlist.h"
 #include "schema.h"
 #include "tdm.h"
 
@@ -51,17 +52,13 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : QWidget(parent), 
     DBGrid1->setGeometry(8, 21, 244, 177);
     DBGrid1->setDefaultTitleFont(tahoma(16));
     Accessibility::setCaption(DBGrid1, Label77);
-    sq_dia = new Query(QStringLiteral("sq_dia"), dm.my_tolvana,
-                       {DayBookings::statement(0, QDate::currentDate())}, this);
-    dsp_dia = new Provider(QStringLiteral("dsp_dia"), *sq_dia, this);
-    cds_dia = new ClientDataSet(
-        QStringLiteral("cds_dia"), dsp_dia,
+    m_day = new ReadList(
+        QStringLiteral("dia"), dm.my_tolvana,
         Schema::fields(QStringLiteral("agenda"),
                        {QStringLiteral("hora_agenda"), QStringLiteral("nome_pac_agenda"),
                         QStringLiteral("nome_proced_agenda")}),
         this);
-    ds_dia = new DataSource(QStringLiteral("ds_dia"), cds_dia, this);
-    DBGrid1->setDataSource(ds_dia);
+    DBGrid1->setDataSource(m_day->source);
     DBGrid1->addColumn(QStringLiteral("hora_agenda"), QStringLiteral("Hora"), 44);
     DBGrid1->addColumn(QStringLiteral("nome_pac_agenda"), QStringLiteral("Paciente"), 150);
     DBGrid1->addColumn(QStringLiteral("nome_proced_agenda"), QStringLiteral("Procedimento"), 150);
@@ -120,16 +117,13 @@ void AttendanceScreen::setProfessional(std::optional<int> professional)
 
 void AttendanceScreen::enterScreen()
 {
-    cds_dia->close();
-    sq_dia->close();
+    m_day->close();
     if (!m_professional)
         return;
     try {
-        sq_dia->setSql(DayBookings::statement(*m_professional, QDate::currentDate()));
-        sq_dia->open();
-        cds_dia->open();
+        m_day->load(DayBookings::statement(*m_professional, QDate::currentDate()));
     } catch (const DatabaseError &) {
-        cds_dia->close(); // the number can still be typed: an empty day list says enough
+        // the number can still be typed: an empty day list says enough
     }
 }
 
@@ -140,7 +134,7 @@ bool AttendanceScreen::eventFilter(QObject *watched, QEvent *event)
     if (watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const QModelIndex cell =
             DBGrid1->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-        m_clickedRow = cell.isValid() && cds_dia->isActive() ? cell.row() : -1;
+        m_clickedRow = cell.isValid() && m_day->list->isActive() ? cell.row() : -1;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -148,7 +142,8 @@ bool AttendanceScreen::eventFilter(QObject *watched, QEvent *event)
 bool AttendanceScreen::loadBookedPatient(int row)
 {
     const QString name =
-        cds_dia->valueAt(row, cds_dia->fieldIndex(QStringLiteral("nome_pac_agenda"))).toString();
+        m_day->list->valueAt(row, m_day->list->fieldIndex(QStringLiteral("nome_pac_agenda")))
+            .toString();
     const std::shared_ptr<RowStore> found =
         m_dm.my_tolvana.select(DayBookings::patientsNamed(m_dm.my_tolvana, name));
     if (found->rowCount() == 0) {
@@ -168,7 +163,7 @@ bool AttendanceScreen::loadBookedPatient(int row)
 void AttendanceScreen::DBGrid1DblClick()
 {
     const int row = std::exchange(m_clickedRow, -1);
-    if (row >= 0 && row < cds_dia->recordCount() && !loadBookedPatient(row))
+    if (row >= 0 && row < m_day->list->recordCount() && !loadBookedPatient(row))
         return;
     // The insurer's name is looked up in cds_lista_conv, which shows nothing while closed.
     if (!m_dm.cds_lista_conv->isActive())

@@ -3,12 +3,9 @@
 #include <QWidget>
 #include <optional>
 
-class ClientDataSet;
-class DataSource;
 class DbEdit;
 class DbGrid;
-class Provider;
-class Query;
+class ReadList;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,10 +43,7 @@ private:
     bool loadBookedPatient(int row);
 
     Tdm &m_dm;
-    Query *sq_dia;
-    Provider *dsp_dia;
-    ClientDataSet *cds_dia;
-    DataSource *ds_dia;
+    ReadList *m_day;
     std::optional<int> m_professional;
     int m_clickedRow = -1; // the booking under the last double-click, -1 for none
 };

@@ -63,7 +63,8 @@ void MonthOccupancy::prepareDrawing(std::optional<int> professional)
         return;
     }
     try {
-        m_counts = readCounts(*professional, listed);
+        const auto [first, last] = std::minmax_element(listed.cbegin(), listed.cend());
+        m_counts = readCounts(m_dm.my_tolvana, *professional, *first, *last);
         m_listed = listed;
         m_countsRead = true;
     } catch (const DatabaseError &) {
@@ -91,12 +92,11 @@ QSet<QDate> MonthOccupancy::readMonthList() const
     return listed;
 }
 
-QHash<QDate, DayCounts> MonthOccupancy::readCounts(int professional,
-                                                   const QSet<QDate> &listed) const
+QHash<QDate, DayCounts> MonthOccupancy::readCounts(Connection &connection, int professional,
+                                                   const QDate &first, const QDate &last)
 {
-    const auto [first, last] = std::minmax_element(listed.cbegin(), listed.cend());
     QHash<QDate, DayCounts> counts;
-    const auto rows = m_dm.my_tolvana.select(AgendaQueries::dayCounts(professional, *first, *last));
+    const auto rows = connection.select(AgendaQueries::dayCounts(professional, first, last));
     for (std::size_t r = 0; r < rows->rowCount(); ++r) {
         counts.insert(rows->value(r, 0, FieldKind::Date).toDate(),
                       {rows->value(r, 1, FieldKind::BigInt).toLongLong(),

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <optional>
 
+class Connection;
 class Tdm;
 
 // The calendar's data: the month list (cds_calend_d, the dates with slots of the loaded
@@ -36,11 +37,14 @@ public:
     bool readFailed() const { return m_failed; }
 
     DayState state(const QDate &date) const;
+
+    // Per date from `first` to `last` that has slots: how many, and how many are booked.
+    static QHash<QDate, DayCounts> readCounts(Connection &connection, int professional,
+                                              const QDate &first, const QDate &last);
     bool isListed(const QDate &date) const { return m_listed.contains(date); }
 
 private:
     QSet<QDate> readMonthList() const;
-    QHash<QDate, DayCounts> readCounts(int professional, const QSet<QDate> &listed) const;
     void forget();
 
     Tdm &m_dm;

@@ -9,6 +9,14 @@
 
 OccupancyCalendar::OccupancyCalendar(QWidget *parent) : QCalendarWidget(parent)
 {
+    QFont days(QStringLiteral("Segoe UI"));
+    days.setPixelSize(20);
+    setFont(days);
+    QTextCharFormat weekdayNames;
+    QFont names = days;
+    names.setPixelSize(13);
+    weekdayNames.setFont(names);
+    setHeaderTextFormat(weekdayNames);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // every weekday in the same colour, weekends included
     for (int day = Qt::Monday; day <= Qt::Sunday; ++day)

@@ -19,7 +19,6 @@ QString procedures(int insurer);
 // The slots booked for exactly `patientName` (case and accents count) from `from` on, with
 // the professional's name, by date and time. The agenda keeps no patient number, so the
 // name is all there is to match.
-QString nextBookings(const Connection &connection, const QString &patientName,
-                     const QDate &from);
+QString nextBookings(const Connection &connection, const QString &patientName, const QDate &from);
 
 } // namespace SchedulingQueries

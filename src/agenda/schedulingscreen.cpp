@@ -1,14 +1,49 @@
 #include "schedulingscreen.h"
 
 #include "accessibility.h"
+#include "agendaqueries.h"
+#include "clientdataset.h"
+#include "databaseerror.h"
+#include "dayslotcolour.h"
+#include "dbgrid.h"
+#include "dblookupcombobox.h"
 #include "dbtext.h"
+#include "dialogs.h"
 #include "handler.h"
+#include "monthoccupancy.h"
+#include "namedbutton.h"
 #include "numberedit.h"
+#include "occupancycalendar.h"
+#include "occupancylegend.h"
 #include "patientload.h"
+#include "readlist.h"
+#include "schedulingqueries.h"
+#include "schema.h"
+#include "slotbooking.h"
 #include "tdm.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QValidator>
+
+namespace {
+
+QLabel *caption(QWidget *parent, const char *name, const QString &text, int left, int top)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+// Where the legend of the calendar's colours is drawn.
+constexpr QPoint legendAt(11, 420);
+
+} // namespace
 
 SchedulingScreen::SchedulingScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 {
@@ -30,10 +65,8 @@ SchedulingScreen::SchedulingScreen(Tdm &dm, QWidget *parent) : QWidget(parent), 
     ed_busca_dados_agend->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Accessibility::setCaption(ed_busca_dados_agend, Label78);
 
-    bt_dados_agend = new QPushButton(QStringLiteral("Busaca dados"), this);
-    bt_dados_agend->setObjectName(QStringLiteral("bt_dados_agend"));
-    bt_dados_agend->setAccessibleName(bt_dados_agend->text());
-    bt_dados_agend->setGeometry(296, 13, 100, 25);
+    bt_dados_agend = namedButton(this, "bt_dados_agend", QStringLiteral("Busaca dados"),
+                                 QRect(296, 13, 100, 25));
 
     // The four texts have no captions on screen; screen readers still name them.
     const struct
@@ -56,8 +89,119 @@ SchedulingScreen::SchedulingScreen(Tdm &dm, QWidget *parent) : QWidget(parent), 
         text.control->setDataField(QLatin1String(text.field));
     }
 
+    m_professionals =
+        new ReadList(QStringLiteral("prof_agend"), dm.my_tolvana,
+                     Schema::fields(QStringLiteral("c_prof"),
+                                    {QStringLiteral("id_prof"), QStringLiteral("nome_prof")}),
+                     this);
+    m_day = new ReadList(
+        QStringLiteral("dia_agend"), dm.my_tolvana,
+        Schema::fields(QStringLiteral("agenda"),
+                       {QStringLiteral("id_agenda"), QStringLiteral("hora_agenda"),
+                        QStringLiteral("nome_pac_agenda"), QStringLiteral("data_agenda"),
+                        QStringLiteral("id_profissional"), QStringLiteral("nome_proced_agenda")}),
+        this);
+    m_nextBookings =
+        new ReadList(QStringLiteral("proximos_agend"), dm.my_tolvana,
+                     Schema::fields(QStringLiteral("agenda"),
+                                    {QStringLiteral("data_agenda"), QStringLiteral("hora_agenda"),
+                                     QStringLiteral("nome_proced_agenda")}) +
+                         Schema::fields(QStringLiteral("c_prof"), {QStringLiteral("nome_prof")}),
+                     this);
+
+    buildBookingControls();
     Handler::on(bt_dados_agend, &QPushButton::clicked, this, [this] { bt_dados_agendClick(); });
+    connectBookingHandlers();
     Accessibility::exposeObjectNames(this);
+}
+
+void SchedulingScreen::buildBookingControls()
+{
+    lbl_prof_agend = caption(this, "lbl_prof_agend", QStringLiteral("Profissional:"), 11, 145);
+    dbl_prof_agend = new DbLookupComboBox(this);
+    dbl_prof_agend->setObjectName(QStringLiteral("dbl_prof_agend"));
+    dbl_prof_agend->setGeometry(106, 142, 290, 21);
+    dbl_prof_agend->setListSource(m_professionals->source);
+    dbl_prof_agend->setKeyField(QStringLiteral("id_prof"));
+    dbl_prof_agend->setListField(QStringLiteral("nome_prof"));
+    Accessibility::setCaption(dbl_prof_agend, lbl_prof_agend);
+
+    lbl_cal_agend = caption(this, "lbl_cal_agend",
+                            QStringLiteral("Dias com horarios (escolha o dia):"), 11, 172);
+    cal_agend = new OccupancyCalendar(this);
+    cal_agend->setObjectName(QStringLiteral("cal_agend"));
+    cal_agend->setGeometry(11, 190, 267, 220);
+    cal_agend->setSelectedDate(QDate::currentDate());
+    Accessibility::setCaption(cal_agend, lbl_cal_agend);
+
+    lbl_dia_agend = caption(this, "lbl_dia_agend", QStringLiteral("Horarios do dia:"), 420, 145);
+    dbg_dia_agend = new DbGrid(this);
+    dbg_dia_agend->setObjectName(QStringLiteral("dbg_dia_agend"));
+    dbg_dia_agend->setGeometry(420, 163, 430, 330);
+    dbg_dia_agend->setDataSource(m_day->source);
+    dbg_dia_agend->addColumn(QStringLiteral("hora_agenda"), QStringLiteral("Hora"), 64);
+    dbg_dia_agend->addColumn(QStringLiteral("nome_pac_agenda"), QStringLiteral("Paciente"), 175);
+    dbg_dia_agend->addColumn(QStringLiteral("nome_proced_agenda"), QStringLiteral("Procedimento"),
+                             170);
+    dbg_dia_agend->setReadOnly(true);
+    Accessibility::setCaption(dbg_dia_agend, lbl_dia_agend);
+
+    lbl_proced_agend = caption(this, "lbl_proced_agend", QStringLiteral("Procedimento:"), 420, 506);
+    cb_proced_agend = new QComboBox(this);
+    cb_proced_agend->setObjectName(QStringLiteral("cb_proced_agend"));
+    cb_proced_agend->setGeometry(510, 502, 340, 21);
+    cb_proced_agend->setEditable(true);
+    cb_proced_agend->setInsertPolicy(QComboBox::NoInsert);
+    cb_proced_agend->setMaxVisibleItems(15);
+    Accessibility::setCaption(cb_proced_agend, lbl_proced_agend);
+    // The slot's column holds 70 characters; more would be cut when booking.
+    FieldLink::capLength(cb_proced_agend->lineEdit(), SlotBooking::nameColumnSize);
+
+    bt_marcar_agend = namedButton(this, "bt_marcar_agend", QStringLiteral("Marcar horario"),
+                                  QRect(510, 532, 160, 25));
+    bt_desmarcar_agend = namedButton(this, "bt_desmarcar_agend", QStringLiteral("Desmarcar"),
+                                     QRect(690, 532, 160, 25));
+
+    lbl_proximos_agend = caption(this, "lbl_proximos_agend",
+                                 QStringLiteral("Proximos horarios do paciente:"), 870, 145);
+    dbg_proximos_agend = new DbGrid(this);
+    dbg_proximos_agend->setObjectName(QStringLiteral("dbg_proximos_agend"));
+    dbg_proximos_agend->setGeometry(870, 163, 470, 200);
+    dbg_proximos_agend->setDataSource(m_nextBookings->source);
+    dbg_proximos_agend->addColumn(QStringLiteral("data_agenda"), QStringLiteral("Data"), 80);
+    dbg_proximos_agend->addColumn(QStringLiteral("hora_agenda"), QStringLiteral("Hora"), 64);
+    dbg_proximos_agend->addColumn(QStringLiteral("nome_prof"), QStringLiteral("Profissional"), 150);
+    dbg_proximos_agend->addColumn(QStringLiteral("nome_proced_agenda"),
+                                  QStringLiteral("Procedimento"), 150);
+    dbg_proximos_agend->setReadOnly(true);
+    Accessibility::setCaption(dbg_proximos_agend, lbl_proximos_agend);
+}
+
+void SchedulingScreen::connectBookingHandlers()
+{
+    Handler::on(dbl_prof_agend, &DbLookupComboBox::picked, this, [this] {
+        reloadMonth();
+        reloadDay();
+    });
+    Handler::on(cal_agend, &QCalendarWidget::currentPageChanged, this,
+                [this](int, int) { reloadMonth(); });
+    Handler::on(cal_agend, &QCalendarWidget::selectionChanged, this, [this] { reloadDay(); });
+    Handler::on(bt_marcar_agend, &QPushButton::clicked, this, [this] { bt_marcar_agendClick(); });
+    Handler::on(bt_desmarcar_agend, &QPushButton::clicked, this,
+                [this] { bt_desmarcar_agendClick(); });
+    cal_agend->setDayLook([this](QDate date) -> std::optional<OccupancyCalendar::DayLook> {
+        const auto counts = m_counts.find(date);
+        const DayState state = DayStates::decide(
+            counts != m_counts.end(),
+            counts != m_counts.end() ? std::optional<DayCounts>(*counts) : std::nullopt);
+        if (state == DayState::Own)
+            return std::nullopt;
+        return OccupancyCalendar::DayLook{DayStates::background(state), Qt::black};
+    });
+    dbg_dia_agend->setCellPainter(
+        [this](QPainter *painter, const QRect &rect, int row, int column, bool selected) {
+            paintDaySlotCell(painter, rect, *dbg_dia_agend, row, column, selected);
+        });
 }
 
 void SchedulingScreen::bt_agendarClick()
@@ -71,6 +215,194 @@ void SchedulingScreen::bt_agendarClick()
 
 void SchedulingScreen::bt_dados_agendClick()
 {
+    m_nextBookings->close();
+    cb_proced_agend->clear();
     PatientLoad::load(*m_dm.cds_agend, *m_dm.sq_agend, QStringLiteral("id_pac_agend"),
                       ed_busca_dados_agend->text());
+    reloadProcedures();
+    reloadNextBookings();
+}
+
+void SchedulingScreen::enterScreen()
+{
+    const QVariant chosen = dbl_prof_agend->keyValue();
+    dbl_prof_agend->setKeyValue(QVariant()); // the reopened list must not move the box
+    m_professionals->load(SchedulingQueries::professionals());
+    dbl_prof_agend->setKeyValue(chosen);
+    reloadMonth();
+    reloadDay(chosenSlot() ? std::optional<int>(chosenSlot()->id) : std::nullopt);
+    reloadNextBookings();
+}
+
+std::optional<int> SchedulingScreen::professional() const
+{
+    const QVariant key = dbl_prof_agend->keyValue();
+    if (key.isNull())
+        return std::nullopt;
+    return key.toInt();
+}
+
+QString SchedulingScreen::patientName() const
+{
+    const ClientDataSet &patient = *m_dm.cds_agend;
+    if (!patient.isActive() || patient.recNo() < 0)
+        return {};
+    return patient.value(QStringLiteral("nome_pac")).toString();
+}
+
+void SchedulingScreen::reloadMonth()
+{
+    m_counts.clear();
+    cal_agend->redrawCells();
+    const std::optional<int> who = professional();
+    if (!who)
+        return;
+    const QDate first(cal_agend->yearShown(), cal_agend->monthShown(), 1);
+    m_counts =
+        MonthOccupancy::readCounts(m_dm.my_tolvana, *who, first, first.addMonths(1).addDays(-1));
+    cal_agend->redrawCells();
+}
+
+void SchedulingScreen::reloadDay(std::optional<int> keepSlot)
+{
+    const QDate day = cal_agend->selectedDate();
+    lbl_dia_agend->setText(
+        QStringLiteral("Horarios do dia %1:").arg(day.toString(QStringLiteral("dd/MM/yyyy"))));
+    lbl_dia_agend->adjustSize();
+    dbg_dia_agend->setAccessibleName(lbl_dia_agend->text());
+    m_day->close();
+    const std::optional<int> who = professional();
+    if (!who)
+        return;
+    m_day->load(AgendaQueries::dayList(*who, day));
+    if (!keepSlot)
+        return;
+    ClientDataSet &list = *m_day->list;
+    const int id = list.fieldIndex(QStringLiteral("id_agenda"));
+    for (int row = 0; row < list.recordCount(); ++row) {
+        if (list.valueAt(row, id).toInt() == *keepSlot) {
+            list.moveTo(row);
+            break;
+        }
+    }
+}
+
+void SchedulingScreen::reloadProcedures()
+{
+    cb_proced_agend->clear();
+    const ClientDataSet &patient = *m_dm.cds_agend;
+    if (!patient.isActive() || patient.recNo() < 0)
+        return;
+    const QVariant insurer = patient.value(QStringLiteral("convenio"));
+    if (insurer.isNull())
+        return;
+    const auto rows = m_dm.my_tolvana.select(SchedulingQueries::procedures(insurer.toInt()));
+    QStringList names;
+    for (std::size_t r = 0; r < rows->rowCount(); ++r)
+        names << rows->value(r, 0, FieldKind::Text).toString();
+    cb_proced_agend->addItems(names);
+    cb_proced_agend->setCurrentIndex(-1);
+    cb_proced_agend->clearEditText();
+}
+
+void SchedulingScreen::reloadNextBookings()
+{
+    m_nextBookings->close();
+    const QString name = patientName();
+    if (name.trimmed().isEmpty())
+        return;
+    m_nextBookings->load(
+        SchedulingQueries::nextBookings(m_dm.my_tolvana, name, QDate::currentDate()));
+}
+
+void SchedulingScreen::reloadAfterChange(int slot)
+{
+    reloadDay(slot);
+    reloadMonth();
+    reloadNextBookings();
+}
+
+std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenSlot() const
+{
+    const ClientDataSet &list = *m_day->list;
+    if (!list.isActive() || list.recNo() < 0)
+        return std::nullopt;
+    return ListedSlot{
+        list.value(QStringLiteral("id_agenda")).toInt(),
+        list.value(QStringLiteral("nome_pac_agenda")).toString(),
+        list.value(QStringLiteral("hora_agenda")).toTime().toString(QStringLiteral("HH:mm"))};
+}
+
+void SchedulingScreen::bt_marcar_agendClick()
+{
+    const QString patient = patientName();
+    if (!m_dm.cds_agend->isActive() || m_dm.cds_agend->recNo() < 0) {
+        Dialogs::current().inform(
+            QStringLiteral("Busque o paciente a ser agendado antes de marcar o horario."));
+        return;
+    }
+    const std::optional<ListedSlot> slot = chosenSlot();
+    if (!slot) {
+        Dialogs::current().inform(QStringLiteral("Escolha um horario livre na lista do dia."));
+        return;
+    }
+    if (!slot->patient.isEmpty()) {
+        Dialogs::current().inform(QStringLiteral(
+            "Este horario ja esta ocupado. Escolha um horario livre na lista do dia."));
+        return;
+    }
+    bool booked = false;
+    try {
+        booked = SlotBooking::book(m_dm.my_tolvana, slot->id, patient,
+                                   cb_proced_agend->currentText().trimmed());
+    } catch (const DatabaseError &error) {
+        if (error.isConnectionLost()) {
+            // Booked or not, the lists say which once they can be read again.
+            try {
+                reloadAfterChange(slot->id);
+            } catch (const DatabaseError &) {
+            }
+        }
+        throw;
+    }
+    if (!booked)
+        Dialogs::current().inform(QString::fromLatin1(SlotBooking::takenMessage));
+    reloadAfterChange(slot->id);
+}
+
+void SchedulingScreen::bt_desmarcar_agendClick()
+{
+    const std::optional<ListedSlot> slot = chosenSlot();
+    if (!slot || slot->patient.isEmpty()) {
+        Dialogs::current().inform(QStringLiteral("Escolha um horario marcado na lista do dia."));
+        return;
+    }
+    const QString question =
+        QStringLiteral("Desmarcar o horario das %1 de %2 do paciente %3 ?")
+            .arg(slot->time, cal_agend->selectedDate().toString(QStringLiteral("dd/MM/yyyy")),
+                 slot->patient);
+    if (Dialogs::current().ask(question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        return;
+    bool freed = false;
+    try {
+        freed = SlotBooking::unbook(m_dm.my_tolvana, slot->id, slot->patient);
+    } catch (const DatabaseError &error) {
+        if (error.isConnectionLost()) {
+            try {
+                reloadAfterChange(slot->id);
+            } catch (const DatabaseError &) {
+            }
+        }
+        throw;
+    }
+    if (!freed)
+        Dialogs::current().inform(QString::fromLatin1(SlotBooking::changedMessage));
+    reloadAfterChange(slot->id);
+}
+
+void SchedulingScreen::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    drawOccupancyLegend(painter, legendAt);
 }

@@ -11,6 +11,12 @@ QString column(const Connection &connection, const QString &text)
     return connection.quoted(FieldText::cut(text, SlotBooking::nameColumnSize));
 }
 
+// A booking without a procedure leaves the column empty (null), as a free slot has it.
+QString procedureColumn(const Connection &connection, const QString &procedure)
+{
+    return procedure.trimmed().isEmpty() ? QStringLiteral("null") : column(connection, procedure);
+}
+
 } // namespace
 
 QString SlotBooking::bookStatement(const Connection &connection, int idAgenda,
@@ -18,7 +24,7 @@ QString SlotBooking::bookStatement(const Connection &connection, int idAgenda,
 {
     return QStringLiteral("update agenda set nome_pac_agenda=%1, nome_proced_agenda=%2 where "
                           "id_agenda='%3' and nome_pac_agenda is null")
-        .arg(column(connection, patientName), column(connection, procedure),
+        .arg(column(connection, patientName), procedureColumn(connection, procedure),
              QString::number(idAgenda));
 }
 

@@ -9,8 +9,11 @@ class Connection;
 // can never both book the same slot, nor free one that was booked again meanwhile.
 namespace SlotBooking {
 
-// Shown when book() or unbook() finds the slot changed by another workstation.
+// Shown when book() finds the slot taken by another workstation.
 inline constexpr char takenMessage[] = "Este horario acabou de ser ocupado em outra estacao.";
+// Shown when unbook() finds the booking changed by another workstation.
+inline constexpr char changedMessage[] =
+    "Horario alterado em outra estacao. A lista do dia foi recarregada.";
 inline constexpr char noNameMessage[] = "Paciente sem nome nao pode ser agendado.";
 // The size of nome_pac_agenda and nome_proced_agenda.
 inline constexpr int nameColumnSize = 70;

@@ -275,6 +275,7 @@ void Tf_prin_tolvana::Abriragenda1Click()
 void Tf_prin_tolvana::Agendarpaciente1Click()
 {
     bringToFront(QStringLiteral("pn_agendamento"));
+    scheduling->enterScreen();
 }
 
 void Tf_prin_tolvana::Cadastro2Click()
@@ -304,5 +305,6 @@ void Tf_prin_tolvana::Atendimento1Click()
 void Tf_prin_tolvana::bt_agendarClick()
 {
     bringToFront(QStringLiteral("pn_agendamento"));
+    scheduling->enterScreen();
     scheduling->bt_agendarClick();
 }
