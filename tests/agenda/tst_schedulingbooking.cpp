@@ -285,6 +285,30 @@ private slots:
                  QStringLiteral("09:00:00|JOSE DA OUTRA ESTACAO|"));
     }
 
+    // The connection drops while booking: the outcome is unknown, so no "taken" message; the
+    // day is read again on a new connection and shows what the server holds.
+    void aLostConnectionWhileBookingSaysItMayNotBeStored()
+    {
+        openDay(QStringLiteral("7"));
+        chooseSlot(QStringLiteral("09:00"));
+        TestDatabase::run(QStringLiteral(
+            "create trigger cai before update on agenda for each row begin "
+            "if new.nome_proced_agenda = 'CAI' then kill connection connection_id(); end if; "
+            "end"));
+        type(screen.get(), "cb_proced_agend", QStringLiteral("CAI"));
+        click(screen.get(), "bt_marcar_agend");
+        TestDatabase::run(QStringLiteral("drop trigger cai"));
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(dialogs->shown[0].kind, ScriptedDialogs::Shown::Error);
+        QVERIFY2(dialogs->shown[0].text.contains(QStringLiteral("pode nao ter sido gravada")),
+                 qPrintable(dialogs->shown[0].text));
+        QCOMPARE(slotAt(QStringLiteral("09:00")), QStringLiteral("<livre>"));
+        QCOMPARE(rows(find<DbGrid>("dbg_dia_agend")).first(), QStringLiteral("09:00:00||"));
+
+        click(screen.get(), "bt_marcar_agend"); // tried again, now it lands
+        QCOMPARE(slotAt(QStringLiteral("09:00")), QStringLiteral("MARIA DAS DORES"));
+    }
+
     void freeingABooking_data()
     {
         QTest::addColumn<bool>("yes");
