@@ -322,6 +322,22 @@ void SchedulingScreen::reloadAfterChange(int slot)
     reloadNextBookings();
 }
 
+bool SchedulingScreen::changeSlot(int slot, const std::function<bool()> &change)
+{
+    try {
+        return change();
+    } catch (const DatabaseError &error) {
+        if (error.isConnectionLost()) {
+            // Changed or not, the lists say which once they can be read again.
+            try {
+                reloadAfterChange(slot);
+            } catch (const DatabaseError &) {
+            }
+        }
+        throw;
+    }
+}
+
 std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenSlot() const
 {
     const ClientDataSet &list = *m_day->list;
@@ -351,20 +367,10 @@ void SchedulingScreen::bt_marcar_agendClick()
             "Este horario ja esta ocupado. Escolha um horario livre na lista do dia."));
         return;
     }
-    bool booked = false;
-    try {
-        booked = SlotBooking::book(m_dm.my_tolvana, slot->id, patient,
-                                   cb_proced_agend->currentText().trimmed());
-    } catch (const DatabaseError &error) {
-        if (error.isConnectionLost()) {
-            // Booked or not, the lists say which once they can be read again.
-            try {
-                reloadAfterChange(slot->id);
-            } catch (const DatabaseError &) {
-            }
-        }
-        throw;
-    }
+    const bool booked = changeSlot(slot->id, [&] {
+        return SlotBooking::book(m_dm.my_tolvana, slot->id, patient,
+                                 cb_proced_agend->currentText().trimmed());
+    });
     if (!booked)
         Dialogs::current().inform(QString::fromLatin1(SlotBooking::takenMessage));
     reloadAfterChange(slot->id);
@@ -383,18 +389,8 @@ void SchedulingScreen::bt_desmarcar_agendClick()
                  slot->patient);
     if (Dialogs::current().ask(question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return;
-    bool freed = false;
-    try {
-        freed = SlotBooking::unbook(m_dm.my_tolvana, slot->id, slot->patient);
-    } catch (const DatabaseError &error) {
-        if (error.isConnectionLost()) {
-            try {
-                reloadAfterChange(slot->id);
-            } catch (const DatabaseError &) {
-            }
-        }
-        throw;
-    }
+    const bool freed = changeSlot(
+        slot->id, [&] { return SlotBooking::unbook(m_dm.my_tolvana, slot->id, slot->patient); });
     if (!freed)
         Dialogs::current().inform(QString::fromLatin1(SlotBooking::changedMessage));
     reloadAfterChange(slot->id);

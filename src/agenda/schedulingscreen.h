@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class DbGrid;
@@ -80,6 +81,9 @@ private:
     // After a booking or a freeing, whatever happened: the day, its month and the patient's
     // bookings as they are now.
     void reloadAfterChange(int slot);
+    // Runs a booking or a freeing of `slot`; its error is thrown after the lists were read
+    // again when the connection was lost (whether it changed is then unknown).
+    bool changeSlot(int slot, const std::function<bool()> &change);
 
     // The slot chosen in the day list: its id and the patient it was listed with (empty
     // when free); none when the list has no current row.

@@ -22,13 +22,7 @@ class TestSchedulingBooking : public QObject
     std::unique_ptr<Connection> other;
     const QDate day = QDate::currentDate().addDays(1);
 
-    template <typename T> T *find(const char *name)
-    {
-        T *widget = screen->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
+    template <typename T> T *find(const char *name) { return control<T>(screen.get(), name); }
     QString dayText(int offset = 1) const
     {
         return QDate::currentDate().addDays(offset).toString(Qt::ISODate);

@@ -7,6 +7,15 @@
 
 // Drives a screen's controls by objectName the way a user does, with mouse and keys.
 
+// The control of that name; a test without it cannot go on.
+template <typename T> T *control(QWidget *screen, const char *name)
+{
+    T *widget = screen->findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
 inline void click(QWidget *screen, const char *name)
 {
     auto *button = screen->findChild<QPushButton *>(QLatin1String(name));
