@@ -8,6 +8,8 @@
 // in the folder given as the argument, for the mysql client to run in one invocation each,
 // so that both sides count the same round trips. Prints one "key=value" per line.
 #include "agendaqueries.h"
+#include "clientdataset.h"
+#include "readlist.h"
 #include "schedulingqueries.h"
 #include "schema.h"
 #include "settings.h"
@@ -241,24 +243,18 @@ int main(int argc, char *argv[])
     writeFile(folder + QStringLiteral("/update.sql"), updates);
     print("update_statements", QByteArray::number(updates.size()));
 
-    // Day list: one full day of a professional through its own chain.
-    Query query(QStringLiteral("sq_dia_bench"), c, {AgendaQueries::dayList(listProfessional, {})});
-    Provider provider(QStringLiteral("dsp_dia_bench"), query);
-    ClientDataSet list(
-        QStringLiteral("cds_dia_bench"), &provider,
+    // Day list: one full day of a professional, read as the scheduling screen reads it.
+    ReadList dayChain(
+        QStringLiteral("dia_bench"), c,
         Schema::fields(QStringLiteral("agenda"),
                        {QStringLiteral("id_agenda"), QStringLiteral("hora_agenda"),
                         QStringLiteral("nome_pac_agenda"), QStringLiteral("data_agenda"),
-                        QStringLiteral("id_profissional"), QStringLiteral("nome_proced_agenda")}));
+                        QStringLiteral("id_profissional"), QStringLiteral("nome_proced_agenda")}),
+        nullptr);
+    const ClientDataSet &list = *dayChain.list;
     const QDate day = QDate::currentDate().addDays(10);
     const QString dayList = AgendaQueries::dayList(listProfessional, day);
-    const Figure load = measure(rowOf, [&](int) {
-        list.close();
-        query.close();
-        query.setSql(dayList);
-        query.open();
-        list.open();
-    });
+    const Figure load = measure(rowOf, [&](int) { dayChain.load(dayList); });
     if (list.recordCount() != slotsPerDay)
         fail(QStringLiteral("the day list has %1 slots").arg(list.recordCount()));
     printFigure("day_list", load);

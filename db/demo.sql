@@ -49,7 +49,7 @@ INSERT INTO c_prof (id_prof, nome_prof, senha_prof, profissao_prof, conselho_pro
 (2,'Carlos Eduardo Mendes','Retina2020',1,'CRM',38771,'MG','083.016.613-05','Retina','Glaucoma',1,2,
  'Marta Regina Mendes','MG-8.765.432','31991234567','3133512201','Rua Padre Pedro Pinto',
  2450,NULL,'30620-000','Barreiro','Belo Horizonte',NULL,'carlos.mendes@clinicaolhoscontagem.com.br',
- '898001234567890','1971-11-30','1','1'),
+ '898001234567890','1971-11-30','1','2'),
 (3,'Fernanda Lima Rocha','enf123',2,'COREN',254310,'MG','186.091.390-34','Enfermagem Oftalmica',NULL,1,3,
  'Rosa Maria Lima','MG-15.432.109','31987654321',NULL,'Rua Rio Comprido',
  87,'Casa 2','32041-470','Riacho das Pedras','Contagem',NULL,'fernanda.rocha@gmail.com',

@@ -59,7 +59,7 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : QWidget(parent), 
                         QStringLiteral("nome_proced_agenda")}),
         this);
     DBGrid1->setDataSource(m_day->source);
-    DBGrid1->addColumn(QStringLiteral("hora_agenda"), QStringLiteral("Hora"), 44);
+    DBGrid1->addColumn(QStringLiteral("hora_agenda"), QStringLiteral("Hora"), 72);
     DBGrid1->addColumn(QStringLiteral("nome_pac_agenda"), QStringLiteral("Paciente"), 150);
     DBGrid1->addColumn(QStringLiteral("nome_proced_agenda"), QStringLiteral("Procedimento"), 150);
     DBGrid1->setReadOnly(true);
