@@ -208,6 +208,31 @@ private slots:
         QVERIFY(!window->findChild<QAction *>("Acesso1")->isEnabled());
     }
 
+    // The connection drops in the middle of the save: one error box that never shows the
+    // password, the typed passwords kept, and saving again stores them.
+    void aLostConnectionKeepsWhatWasTyped()
+    {
+        openAccessOn(QStringLiteral("Bia Recepcao"));
+        TestDatabase::run(QStringLiteral(
+            "create trigger cai before update on c_prof for each row begin "
+            "if new.senha_prof = 'Segredo9' then kill connection connection_id(); end if; end"));
+        typePasswords(QStringLiteral("Segredo9"), QStringLiteral("Segredo9"));
+        dialogs->clear();
+        save();
+        TestDatabase::run(QStringLiteral("drop trigger cai"));
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(dialogs->shown[0].kind, ScriptedDialogs::Shown::Error);
+        QVERIFY2(dialogs->shown[0].text.contains(QStringLiteral("perdida")),
+                 qPrintable(dialogs->shown[0].text));
+        QVERIFY(!dialogs->shown[0].text.contains(QStringLiteral("Segredo9")));
+        QCOMPARE(loginColumns(2), QStringLiteral("1|2|rec"));
+        QCOMPARE(window->findChild<QLineEdit *>("ed_senha_acesso")->text(), "Segredo9");
+        QCOMPARE(window->findChild<QLineEdit *>("ed_senha2_acesso")->text(), "Segredo9");
+
+        save();
+        QCOMPARE(loginColumns(2), QStringLiteral("1|2|Segredo9"));
+    }
+
     void changeMadeElsewhereIsRefused()
     {
         openAccessOn(QStringLiteral("Bia Recepcao"));
