@@ -3,6 +3,7 @@
 #include "dbgrid.h"
 #include "dblookupcombobox.h"
 #include "radiogroup.h"
+#include "screeninput.h"
 #include "scripteddialogs.h"
 #include "testdatabase.h"
 
@@ -73,13 +74,7 @@ class TestAgendaScreen : public QObject
     std::unique_ptr<AgendaScreen> screen;
     std::unique_ptr<ScriptedDialogs> dialogs;
 
-    template <typename T> T *find(const char *name)
-    {
-        T *widget = screen->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
+    template <typename T> T *find(const char *name) { return control<T>(screen.get(), name); }
     bool shown(const char *name) { return find<QWidget>(name)->isVisibleTo(screen.get()); }
 
     void choose(const char *name, const QString &text)

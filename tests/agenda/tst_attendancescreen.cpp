@@ -3,6 +3,7 @@
 #include "dbedit.h"
 #include "dbgrid.h"
 #include "placedcontrol.h"
+#include "screeninput.h"
 #include "scripteddialogs.h"
 #include "testdatabase.h"
 
@@ -30,13 +31,7 @@ class TestAttendanceScreen : public QObject
     std::unique_ptr<AttendanceScreen> screen;
     std::unique_ptr<ScriptedDialogs> dialogs;
 
-    template <typename T> T *find(const QString &name)
-    {
-        T *widget = screen->findChild<T *>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
+    template <typename T> T *find(const QString &name) { return control<T>(screen.get(), name); }
     QStringList shownData()
     {
         QStringList texts;

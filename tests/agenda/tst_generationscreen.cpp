@@ -3,6 +3,7 @@
 #include "agendascreen.h"
 #include "dblookupcombobox.h"
 #include "radiogroup.h"
+#include "screeninput.h"
 #include "scripteddialogs.h"
 #include "testdatabase.h"
 
@@ -55,13 +56,7 @@ class TestGenerationScreen : public QObject
     std::unique_ptr<AgendaScreen> screen;
     std::unique_ptr<ScriptedDialogs> dialogs;
 
-    template <typename T> T *find(const char *name)
-    {
-        T *widget = screen->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
+    template <typename T> T *find(const char *name) { return control<T>(screen.get(), name); }
     void choose(const char *name, const QString &text)
     {
         auto *box = find<QComboBox>(name);

@@ -1,6 +1,7 @@
 #include "dbtext.h"
 #include "placedcontrol.h"
 #include "schedulingscreen.h"
+#include "screeninput.h"
 #include "scripteddialogs.h"
 #include "testdatabase.h"
 
@@ -17,13 +18,7 @@ class TestSchedulingScreen : public QObject
     std::unique_ptr<SchedulingScreen> screen;
     std::unique_ptr<ScriptedDialogs> dialogs;
 
-    template <typename T> T *find(const QString &name)
-    {
-        T *widget = screen->findChild<T *>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
+    template <typename T> T *find(const QString &name) { return control<T>(screen.get(), name); }
     QStringList shownData()
     {
         QStringList texts;

@@ -7,6 +7,7 @@
 #include "patientscreen.h"
 #include "rvs.h"
 #include "schedulingscreen.h"
+#include "screeninput.h"
 #include "scripteddialogs.h"
 #include "testdatabase.h"
 
@@ -25,13 +26,7 @@ class TestScheduling : public QObject
     std::unique_ptr<Tf_prin_tolvana> window;
     std::unique_ptr<ScriptedDialogs> dialogs;
 
-    template <typename T> T *find(const QString &name)
-    {
-        T *widget = window->findChild<T *>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
+    template <typename T> T *find(const QString &name) { return control<T>(window.get(), name); }
     void typeNumber(const QString &field, const QString &number)
     {
         auto *edit = find<QLineEdit>(field);

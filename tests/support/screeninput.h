@@ -8,11 +8,11 @@
 // Drives a screen's controls by objectName the way a user does, with mouse and keys.
 
 // The control of that name; a test without it cannot go on.
-template <typename T> T *control(QWidget *screen, const char *name)
+template <typename T> T *control(QWidget *screen, const QString &name)
 {
-    T *widget = screen->findChild<T *>(QLatin1String(name));
+    T *widget = screen->findChild<T *>(name);
     if (!widget)
-        qFatal("no control %s", name);
+        qFatal("no control %s", qPrintable(name));
     return widget;
 }
 
