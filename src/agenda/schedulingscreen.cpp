@@ -322,6 +322,20 @@ void SchedulingScreen::reloadAfterChange(int slot)
     reloadNextBookings();
 }
 
+void SchedulingScreen::reloadThenTell(int slot, const QString &message)
+{
+    // The message is read over the lists as they are now.
+    try {
+        reloadAfterChange(slot);
+    } catch (...) {
+        if (!message.isEmpty())
+            Dialogs::current().inform(message);
+        throw;
+    }
+    if (!message.isEmpty())
+        Dialogs::current().inform(message);
+}
+
 bool SchedulingScreen::changeSlot(int slot, const std::function<bool()> &change)
 {
     try {
@@ -371,9 +385,7 @@ void SchedulingScreen::bt_marcar_agendClick()
         return SlotBooking::book(m_dm.my_tolvana, slot->id, patient,
                                  cb_proced_agend->currentText().trimmed());
     });
-    if (!booked)
-        Dialogs::current().inform(QString::fromLatin1(SlotBooking::takenMessage));
-    reloadAfterChange(slot->id);
+    reloadThenTell(slot->id, booked ? QString() : QString::fromLatin1(SlotBooking::takenMessage));
 }
 
 void SchedulingScreen::bt_desmarcar_agendClick()
@@ -391,9 +403,7 @@ void SchedulingScreen::bt_desmarcar_agendClick()
         return;
     const bool freed = changeSlot(
         slot->id, [&] { return SlotBooking::unbook(m_dm.my_tolvana, slot->id, slot->patient); });
-    if (!freed)
-        Dialogs::current().inform(QString::fromLatin1(SlotBooking::changedMessage));
-    reloadAfterChange(slot->id);
+    reloadThenTell(slot->id, freed ? QString() : QString::fromLatin1(SlotBooking::changedMessage));
 }
 
 void SchedulingScreen::paintEvent(QPaintEvent *event)

@@ -81,6 +81,8 @@ private:
     // After a booking or a freeing, whatever happened: the day, its month and the patient's
     // bookings as they are now.
     void reloadAfterChange(int slot);
+    // The same, then the message, if any, over the lists.
+    void reloadThenTell(int slot, const QString &message);
     // Runs a booking or a freeing of `slot`; its error is thrown after the lists were read
     // again when the connection was lost (whether it changed is then unknown).
     bool changeSlot(int slot, const std::function<bool()> &change);
