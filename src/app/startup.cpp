@@ -17,11 +17,12 @@ void Startup::applyLocaleAndFont(QApplication &app)
     const QLocale system = QLocale::system();
     if (system.language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    // Debian's fonts-wine ships Tahoma outside fontconfig's folders.
-    for (const char *file :
-         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-        if (QFile::exists(QLatin1String(file)))
-            QFontDatabase::addApplicationFont(QLatin1String(file));
+    // Debian's fonts-wine ships Tahoma outside fontconfig's folders. Its bold face has
+    // wider letters but strokes as thin as the regular one, so it is left out: bold is
+    // then drawn by thickening the regular face, and looks bold.
+    const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (QFile::exists(tahoma))
+        QFontDatabase::addApplicationFont(tahoma);
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     font.setBold(true);
