@@ -1,8 +1,10 @@
 #include "startup.h"
 
+#include "accessibility.h"
 #include "dialogs.h"
 #include "settings.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QFont>
@@ -39,6 +41,12 @@ void Startup::showApplicationError(const QString &kind, const QString &where,
         return;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text,
                     QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("dlg_application_error"));
+    QAbstractButton *ok = box.button(QMessageBox::Ok);
+    ok->setObjectName(QStringLiteral("bt_ok"));
+    ok->setText(QStringLiteral("OK"));
+    ok->setAccessibleName(QStringLiteral("OK"));
+    Accessibility::exposeObjectNames(&box);
     box.exec();
 }
 

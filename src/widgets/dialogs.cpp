@@ -1,5 +1,8 @@
 #include "dialogs.h"
 
+#include "accessibility.h"
+
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -8,37 +11,75 @@ namespace {
 
 QPointer<QWidget> parentWindow;
 
+// Our own button texts, without accents like every text of the program (Qt's translation
+// says "Não"), and names that screen readers and acceptance checks can find.
+int run(QMessageBox &box, const char *name)
+{
+    box.setObjectName(QLatin1String(name));
+    const struct
+    {
+        QMessageBox::StandardButton button;
+        const char *name, *text, *spoken;
+    } buttons[] = {
+        {QMessageBox::Ok, "bt_ok", "OK", "OK"},
+        {QMessageBox::Yes, "bt_sim", "&Sim", "Sim"},
+        {QMessageBox::No, "bt_nao", "&Nao", "Nao"},
+        {QMessageBox::Cancel, "bt_cancelar", "Cancelar", "Cancelar"},
+    };
+    for (const auto &b : buttons) {
+        if (QAbstractButton *button = box.button(b.button)) {
+            button->setObjectName(QLatin1String(b.name));
+            button->setText(QLatin1String(b.text));
+            button->setAccessibleName(QLatin1String(b.spoken));
+        }
+    }
+    Accessibility::exposeObjectNames(&box);
+    return box.exec();
+}
+
 class MessageBoxDialogs final : public Dialogs
 {
 public:
     void inform(const QString &text) override
     {
         QMessageBox box(QMessageBox::NoIcon, title(), text, QMessageBox::Ok, parentWindow);
-        box.exec();
+        run(box, "dlg_mensagem");
     }
 
     void error(const QString &text) override
     {
         QMessageBox box(QMessageBox::Critical, title(), text, QMessageBox::Ok, parentWindow);
-        box.exec();
+        run(box, "dlg_erro");
     }
 
     Answer ask(const QString &text, Buttons buttons, bool withIcon) override
     {
         QMessageBox::StandardButtons standard;
         switch (buttons) {
-        case Buttons::Ok: standard = QMessageBox::Ok; break;
-        case Buttons::OkCancel: standard = QMessageBox::Ok | QMessageBox::Cancel; break;
-        case Buttons::YesCancel: standard = QMessageBox::Yes | QMessageBox::Cancel; break;
-        case Buttons::YesNo: standard = QMessageBox::Yes | QMessageBox::No; break;
+        case Buttons::Ok:
+            standard = QMessageBox::Ok;
+            break;
+        case Buttons::OkCancel:
+            standard = QMessageBox::Ok | QMessageBox::Cancel;
+            break;
+        case Buttons::YesCancel:
+            standard = QMessageBox::Yes | QMessageBox::Cancel;
+            break;
+        case Buttons::YesNo:
+            standard = QMessageBox::Yes | QMessageBox::No;
+            break;
         }
         QMessageBox box(withIcon ? QMessageBox::Question : QMessageBox::NoIcon, title(), text,
                         standard, parentWindow);
-        switch (box.exec()) {
-        case QMessageBox::Ok: return Answer::Ok;
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        default: return Answer::Cancel;
+        switch (run(box, "dlg_pergunta")) {
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
         }
     }
 

@@ -1,0 +1,88 @@
+#include "dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+// The program's own message boxes: named for screen readers and acceptance checks, with
+// button texts without accents, and the button pressed is the answer.
+class TestMessageBoxes : public QObject
+{
+    Q_OBJECT
+
+    struct Seen
+    {
+        QString box;
+        QStringList buttons; // objectName:text:accessible name, in the box's order
+    };
+
+    // Opens a box with `show`, notes what it shows and presses the button named `press`.
+    static Seen answerWith(const QString &press, const std::function<void()> &show)
+    {
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seen.box = box->objectName();
+            for (QAbstractButton *button : box->buttons())
+                seen.buttons << button->objectName() + u':' + button->text() + u':' +
+                                    button->accessibleName();
+            seen.buttons.sort();
+            QTest::mouseClick(box->findChild<QAbstractButton *>(press), Qt::LeftButton);
+        });
+        show();
+        return seen;
+    }
+
+private slots:
+    void initTestCase() { Dialogs::install(nullptr); }
+
+    void messages()
+    {
+        Seen seen = answerWith("bt_ok", [] { Dialogs::current().inform("Texto"); });
+        QCOMPARE(seen.box, "dlg_mensagem");
+        QCOMPARE(seen.buttons, QStringList{"bt_ok:OK:OK"});
+        seen = answerWith("bt_ok", [] { Dialogs::current().error("Erro"); });
+        QCOMPARE(seen.box, "dlg_erro");
+        QCOMPARE(seen.buttons, QStringList{"bt_ok:OK:OK"});
+    }
+
+    void questions_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("shown");
+        const QString yes = "bt_sim:&Sim:Sim", no = "bt_nao:&Nao:Nao",
+                      cancel = "bt_cancelar:Cancelar:Cancelar", ok = "bt_ok:OK:OK";
+        QTest::newRow("yes of yes/no") << int(Dialogs::Buttons::YesNo) << "bt_sim"
+                                       << int(Dialogs::Answer::Yes) << QStringList{no, yes};
+        QTest::newRow("no of yes/no") << int(Dialogs::Buttons::YesNo) << "bt_nao"
+                                      << int(Dialogs::Answer::No) << QStringList{no, yes};
+        QTest::newRow("cancel of yes/cancel")
+            << int(Dialogs::Buttons::YesCancel) << "bt_cancelar" << int(Dialogs::Answer::Cancel)
+            << QStringList{cancel, yes};
+        QTest::newRow("ok of ok/cancel") << int(Dialogs::Buttons::OkCancel) << "bt_ok"
+                                         << int(Dialogs::Answer::Ok) << QStringList{cancel, ok};
+    }
+    void questions()
+    {
+        QFETCH(int, buttons);
+        QFETCH(QString, press);
+        QFETCH(int, answer);
+        QFETCH(QStringList, shown);
+        Dialogs::Answer given = Dialogs::Answer::Cancel;
+        const Seen seen = answerWith(press, [&] {
+            given = Dialogs::current().ask("Pergunta ?", Dialogs::Buttons(buttons));
+        });
+        QCOMPARE(seen.box, "dlg_pergunta");
+        QCOMPARE(seen.buttons, shown);
+        QCOMPARE(int(given), answer);
+    }
+};
+
+QTEST_MAIN(TestMessageBoxes)
+#include "tst_messageboxes.moc"
