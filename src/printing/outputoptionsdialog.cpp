@@ -143,6 +143,8 @@ void OutputOptionsDialog::printerSetup()
     printer.setCollateCopies(collate->isChecked());
     printer.setDuplex(duplex->isChecked() ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
     QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("dlg_impressora"));
+    dialog.setAccessibleName(QStringLiteral("Impressora"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     printerBox->setCurrentIndex(printerBox->findText(printer.printerName()));
@@ -153,8 +155,10 @@ void OutputOptionsDialog::printerSetup()
 
 void OutputOptionsDialog::browseFile()
 {
-    const QString chosen = QFileDialog::getSaveFileName(this, windowTitle(), fileName->text(),
-                                                        QStringLiteral("PDF (*.pdf)"));
-    if (!chosen.isEmpty())
-        fileName->setText(chosen);
+    QFileDialog dialog(this, windowTitle(), fileName->text(), QStringLiteral("PDF (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("dlg_arquivo"));
+    dialog.setAccessibleName(QStringLiteral("Arquivo"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        fileName->setText(dialog.selectedFiles().first());
 }

@@ -40,7 +40,9 @@ public:
                  const std::function<void(QPrinter *)> &paint) override
     {
         QPrintPreviewDialog dialog(&printer);
+        dialog.setObjectName(QStringLiteral("dlg_visualizar"));
         dialog.setWindowTitle(title);
+        dialog.setAccessibleName(title);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, paint);
         // Opens at 100 per cent, as the clinic's engines were set.
         if (auto *widget = dialog.findChild<QPrintPreviewWidget *>())
