@@ -6,6 +6,7 @@
 // With the argument "memory", instead: a year at a one-minute interval generated through the
 // agenda screen, and the process's peak memory before and after.
 #include "agendascreen.h"
+#include "benchoutput.h"
 #include "dblookupcombobox.h"
 #include "dialogs.h"
 #include "radiogroup.h"
@@ -31,18 +32,6 @@ namespace {
 
 constexpr int professional = 1;
 constexpr int otherSlots = 1000000;
-
-void print(const char *key, const QByteArray &value)
-{
-    std::printf("%s=%s\n", key, value.constData());
-    std::fflush(stdout);
-}
-
-// Not printf: the locale would write a decimal comma.
-void printSeconds(const char *key, qint64 nanoseconds)
-{
-    print(key, QByteArray::number(nanoseconds / 1e9, 'f', 4));
-}
 
 qint64 best(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
 {

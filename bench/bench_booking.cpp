@@ -8,6 +8,7 @@
 // in the folder given as the argument, for the mysql client to run in one invocation each,
 // so that both sides count the same round trips. Prints one "key=value" per line.
 #include "agendaqueries.h"
+#include "benchoutput.h"
 #include "clientdataset.h"
 #include "readlist.h"
 #include "schedulingqueries.h"
@@ -44,18 +45,6 @@ constexpr char patientName[] = "ISOLDA BENCHMARQUE TAVARES";
 constexpr int patientProfessional = 3;
 constexpr int bookingProfessional = 2;
 constexpr int listProfessional = 1;
-
-void print(const char *key, const QByteArray &value)
-{
-    std::printf("%s=%s\n", key, value.constData());
-    std::fflush(stdout);
-}
-
-// Not printf: the locale would write a decimal comma.
-void printSeconds(const char *key, qint64 nanoseconds)
-{
-    print(key, QByteArray::number(nanoseconds / 1e9, 'f', 7));
-}
 
 void fail(const QString &why)
 {
@@ -99,8 +88,8 @@ Figure measure(
 void printFigure(const char *key, const Figure &figure)
 {
     const QByteArray name(key);
-    printSeconds((name + "_seconds").constData(), figure.perStatement);
-    printSeconds((name + "_median_seconds").constData(), figure.median);
+    printSeconds((name + "_seconds").constData(), figure.perStatement, 7);
+    printSeconds((name + "_median_seconds").constData(), figure.median, 7);
 }
 
 void writeFile(const QString &path, const QStringList &statements)
