@@ -4,6 +4,7 @@
 #include "rvs.h"
 #include "scripteddialogs.h"
 #include "testdatabase.h"
+#include "workstation.h"
 
 #include <QAction>
 #include <QLabel>
@@ -31,21 +32,8 @@ class TestLogin : public QObject
         return names;
     }
 
-    void choose(const QString &name)
-    {
-        DbLookupComboBox *list = window->findChild<DbLookupComboBox *>("dbl_prof_log");
-        const int index = list->findText(name);
-        QVERIFY2(index >= 0, qPrintable(name + " is offered at login"));
-        list->setCurrentIndex(index);
-        emit list->activated(index);
-    }
-
-    void typePassword(const QString &password)
-    {
-        auto *edit = window->findChild<QLineEdit *>("ed_senha_log");
-        edit->clear();
-        QTest::keyClicks(edit, password);
-    }
+    void choose(const QString &name) { chooseProfessional(window.get(), name); }
+    void typePassword(const QString &password) { ::typePassword(window.get(), password); }
 
 private slots:
     void initTestCase()
@@ -67,10 +55,7 @@ private slots:
         dialogs = std::make_unique<ScriptedDialogs>();
         dm = TestDatabase::makeDm();
         rvs = std::make_unique<Trvs>();
-        window = std::make_unique<Tf_prin_tolvana>();
-        window->attach(*dm, rvs.get());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(showMainWindow(window, *dm, rvs.get()));
     }
 
     void cleanup()

@@ -3,6 +3,7 @@
 #include "rvs.h"
 #include "settings.h"
 #include "testdatabase.h"
+#include "workstation.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -37,11 +38,7 @@ class TestMainWindow : public QObject
     {
         dm = TestDatabase::makeDm();
         rvs = std::make_unique<Trvs>();
-        window = std::make_unique<Tf_prin_tolvana>();
-        window->setStartPrinters(settings);
-        window->attach(*dm, rvs.get());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(showMainWindow(window, *dm, rvs.get(), &settings));
     }
 
     QScrollArea *frameOf(const QString &panel) const

@@ -10,6 +10,7 @@
 #include "screeninput.h"
 #include "scripteddialogs.h"
 #include "testdatabase.h"
+#include "workstation.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -61,10 +62,7 @@ private slots:
         dialogs = std::make_unique<ScriptedDialogs>();
         dm = TestDatabase::makeDm();
         rvs = std::make_unique<Trvs>();
-        window = std::make_unique<Tf_prin_tolvana>();
-        window->attach(*dm, rvs.get());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(showMainWindow(window, *dm, rvs.get()));
     }
     void cleanup()
     {
@@ -160,12 +158,7 @@ private slots:
 
     void profileTwoLoginLandsOnTheAttendanceScreen()
     {
-        auto *list = find<DbLookupComboBox>("dbl_prof_log");
-        const int index = list->findText(QStringLiteral("Bia Recepcao"));
-        list->setCurrentIndex(index);
-        emit list->activated(index);
-        QTest::keyClicks(find<QLineEdit>("ed_senha_log"), "rec");
-        QTest::mouseClick(find<QPushButton>("bt_acessar"), Qt::LeftButton);
+        logIn(window.get(), QStringLiteral("Bia Recepcao"), QStringLiteral("rec"));
         QVERIFY(qobject_cast<AttendanceScreen *>(window->frontPanel()));
         QCOMPARE(find<QLineEdit>("ed_pront_pac")->text(), QStringLiteral("0"));
 

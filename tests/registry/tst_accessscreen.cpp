@@ -5,6 +5,7 @@
 #include "rvs.h"
 #include "scripteddialogs.h"
 #include "testdatabase.h"
+#include "workstation.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,26 +27,10 @@ class TestAccessScreen : public QObject
     std::unique_ptr<Trvs> rvs;
     std::unique_ptr<Tf_prin_tolvana> window;
 
-    void openWindow()
-    {
-        window.reset();
-        window = std::make_unique<Tf_prin_tolvana>();
-        window->attach(*dm, rvs.get());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-
+    void openWindow() { QVERIFY(showMainWindow(window, *dm, rvs.get())); }
     void login(const QString &name, const QString &password)
     {
-        auto *list = window->findChild<DbLookupComboBox *>("dbl_prof_log");
-        const int index = list->findText(name);
-        QVERIFY2(index >= 0, qPrintable(name + " is offered at login"));
-        list->setCurrentIndex(index);
-        emit list->activated(index);
-        auto *edit = window->findChild<QLineEdit *>("ed_senha_log");
-        edit->clear();
-        QTest::keyClicks(edit, password);
-        QTest::mouseClick(window->findChild<QPushButton *>("bt_acessar"), Qt::LeftButton);
+        logIn(window.get(), name, password);
     }
 
     // Logs in with the full profile and opens the access screen on `name`.
