@@ -6,11 +6,12 @@
 #include "dayslotcolour.h"
 #include "dbgrid.h"
 #include "dblookupcombobox.h"
-#include "dropdownrows.h"
 #include "dialogs.h"
+#include "dropdownrows.h"
 #include "generationprogress.h"
 #include "handler.h"
 #include "occupancylegend.h"
+#include "pixelfont.h"
 #include "radiogroup.h"
 #include "slotgenerator.h"
 #include "slotstatements.h"
@@ -31,14 +32,6 @@
 #include <QTimer>
 
 namespace {
-
-QFont pixelFont(const QString &family, int pixels, bool bold = false)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items, int rows)
 {

@@ -9,6 +9,7 @@
 #include "handler.h"
 #include "numberedit.h"
 #include "patientload.h"
+#include "pixelfont.h"
 #include "readlist.h"
 #include "schema.h"
 #include "tdm.h"
@@ -20,19 +21,11 @@
 
 namespace {
 
-QFont tahoma(int pixels)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    return font;
-}
-
 QLabel *label(QWidget *parent, const char *name, const QString &caption, int left, int top)
 {
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
-    label->setFont(tahoma(13));
+    label->setFont(tahoma(13, true));
     label->move(left, top);
     label->adjustSize();
     return label;
@@ -43,14 +36,14 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption, int lef
 AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_atendimento"));
-    setFont(tahoma(16));
+    setFont(tahoma(16, true));
     resize(1284, 741);
 
     Label77 = label(this, "Label77", QStringLiteral("Agenda:"), 10, 2);
     DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(8, 21, 244, 177);
-    DBGrid1->setDefaultTitleFont(tahoma(16));
+    DBGrid1->setDefaultTitleFont(tahoma(16, true));
     Accessibility::setCaption(DBGrid1, Label77);
     m_day = new ReadList(
         QStringLiteral("dia"), dm.my_tolvana,
@@ -73,7 +66,7 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : QWidget(parent), 
     Label66 = label(this, "Label66", QStringLiteral("Prontuario: "), 262, 2);
     ed_pront_pac = new NumberEdit(this);
     ed_pront_pac->setObjectName(QStringLiteral("ed_pront_pac"));
-    ed_pront_pac->setFont(tahoma(13));
+    ed_pront_pac->setFont(tahoma(13, true));
     ed_pront_pac->setGeometry(267, 18, 70, 24);
     Accessibility::setCaption(ed_pront_pac, Label66);
 
@@ -98,7 +91,7 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : QWidget(parent), 
         QLabel *caption = label(this, f.label, QLatin1String(f.caption), f.at.x(), f.at.y());
         auto *edit = new DbEdit(this);
         edit->setObjectName(QLatin1String(f.edit));
-        edit->setFont(tahoma(13));
+        edit->setFont(tahoma(13, true));
         edit->setGeometry(f.box);
         edit->setDataSource(dm.ds_pac_atend);
         edit->setDataField(QLatin1String(f.field));

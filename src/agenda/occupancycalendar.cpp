@@ -1,5 +1,7 @@
 #include "occupancycalendar.h"
 
+#include "pixelfont.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QHeaderView>
@@ -9,13 +11,9 @@
 
 OccupancyCalendar::OccupancyCalendar(QWidget *parent) : QCalendarWidget(parent)
 {
-    QFont days(QStringLiteral("Segoe UI"));
-    days.setPixelSize(20);
-    setFont(days);
+    setFont(pixelFont(QStringLiteral("Segoe UI"), 20));
     QTextCharFormat weekdayNames;
-    QFont names = days;
-    names.setPixelSize(13);
-    weekdayNames.setFont(names);
+    weekdayNames.setFont(pixelFont(QStringLiteral("Segoe UI"), 13));
     setHeaderTextFormat(weekdayNames);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // every weekday in the same colour, weekends included

@@ -16,6 +16,7 @@
 #include "occupancycalendar.h"
 #include "occupancylegend.h"
 #include "patientload.h"
+#include "pixelfont.h"
 #include "readlist.h"
 #include "schedulingqueries.h"
 #include "schema.h"
@@ -48,10 +49,7 @@ constexpr QPoint legendAt(11, 420);
 SchedulingScreen::SchedulingScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_agendamento"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    setFont(font);
+    setFont(tahoma(11, true));
     resize(1284, 741);
 
     Label78 = new QLabel(QStringLiteral("Numero do paciente a ser agendado: "), this);

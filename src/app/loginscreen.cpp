@@ -4,6 +4,7 @@
 #include "dblookupcombobox.h"
 #include "dialogs.h"
 #include "handler.h"
+#include "pixelfont.h"
 #include "tdm.h"
 
 #include <QKeyEvent>
@@ -12,17 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QFont tahoma(int pixels)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(false);
-    return font;
-}
-
-} // namespace
+namespace {} // namespace
 
 LoginScreen::LoginScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 {

@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "dialogs.h"
+#include "pixelfont.h"
 #include "settings.h"
 
 #include <QAbstractButton>
@@ -22,13 +23,10 @@ void Startup::applyLocaleAndFont(QApplication &app)
     // Debian's fonts-wine ships Tahoma outside fontconfig's folders. Its bold face has
     // wider letters but strokes as thin as the regular one, so it is left out: bold is
     // then drawn by thickening the regular face, and looks bold.
-    const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
-    if (QFile::exists(tahoma))
-        QFontDatabase::addApplicationFont(tahoma);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    app.setFont(font);
+    const QString tahomaFile = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (QFile::exists(tahomaFile))
+        QFontDatabase::addApplicationFont(tahomaFile);
+    app.setFont(tahoma(11, true));
 }
 
 void Startup::showApplicationError(const QString &kind, const QString &where,

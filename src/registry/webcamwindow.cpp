@@ -5,6 +5,7 @@
 #include "handler.h"
 #include "livepicture.h"
 #include "namedbutton.h"
+#include "pixelfont.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -45,10 +46,7 @@ WebCamWindow::WebCamWindow(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("f_web_cam"));
     setWindowTitle(QStringLiteral("f_web_cam"));
     setAccessibleName(QStringLiteral("f_web_cam"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    font.setWeight(QFont::Normal);
-    setFont(font);
+    setFont(tahoma(11));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
