@@ -77,14 +77,7 @@ class TestAgendaScreen : public QObject
     template <typename T> T *find(const char *name) { return control<T>(screen.get(), name); }
     bool shown(const char *name) { return find<QWidget>(name)->isVisibleTo(screen.get()); }
 
-    void choose(const char *name, const QString &text)
-    {
-        auto *box = find<QComboBox>(name);
-        const int index = box->findText(text);
-        QVERIFY2(index >= 0, qPrintable(text));
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
+    void choose(const char *name, const QString &text) { ::choose(screen.get(), name, text); }
     void pickProfessional(const QString &name) { choose("dbl_prof_cria_ag", name); }
     void tick(const char *name) { find<QCheckBox>(name)->click(); }
     void chooseInterval(const QString &minutes)

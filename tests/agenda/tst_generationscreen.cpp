@@ -57,14 +57,7 @@ class TestGenerationScreen : public QObject
     std::unique_ptr<ScriptedDialogs> dialogs;
 
     template <typename T> T *find(const char *name) { return control<T>(screen.get(), name); }
-    void choose(const char *name, const QString &text)
-    {
-        auto *box = find<QComboBox>(name);
-        const int index = box->findText(text);
-        QVERIFY2(index >= 0, qPrintable(text));
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
+    void choose(const char *name, const QString &text) { ::choose(screen.get(), name, text); }
     // Weekdays from `first` to `last`, every `interval` minutes from 8 to 18, lunch 12 to 13.
     void fill(QDate first, QDate last, const QString &interval)
     {

@@ -32,14 +32,7 @@ class TestSchedulingBooking : public QObject
         type(screen.get(), "ed_busca_dados_agend", number);
         click(screen.get(), "bt_dados_agend");
     }
-    void pickProfessional(const QString &name)
-    {
-        auto *box = find<DbLookupComboBox>("dbl_prof_agend");
-        const int index = box->findText(name);
-        QVERIFY2(index >= 0, qPrintable(name));
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
+    void pickProfessional(const QString &name) { choose(screen.get(), "dbl_prof_agend", name); }
     // The patient, the professional and the day, as a receptionist opens them.
     void openDay(const QString &patient)
     {

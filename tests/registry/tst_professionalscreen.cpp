@@ -18,16 +18,6 @@
 
 namespace {
 
-void pick(QWidget *screen, const char *name, const QString &text)
-{
-    auto *box = screen->findChild<DbLookupComboBox *>(QLatin1String(name));
-    QVERIFY2(box, name);
-    const int index = box->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
-
 QStringList items(QWidget *screen, const char *name)
 {
     auto *box = screen->findChild<QComboBox *>(QLatin1String(name));
@@ -134,7 +124,7 @@ private slots:
         QCOMPARE(names().first(), QStringLiteral("Ana Beatriz"));
         QCOMPARE(items(screen.get(), "dblc_especialidade").size(), 5);
 
-        pick(screen.get(), "dblc_profissao", profession);
+        choose(screen.get(), "dblc_profissao", profession);
         QCOMPARE(dm->sq_espec->sqlText(),
                  QStringLiteral("select * from espec_prof where profissao_id ='%1' order by "
                                 "especialidade")
@@ -158,7 +148,7 @@ private slots:
 
     void reenteringKeepsTheChosenProfessionsSpecialities()
     {
-        pick(screen.get(), "dblc_profissao", QStringLiteral("Enfermeiro"));
+        choose(screen.get(), "dblc_profissao", QStringLiteral("Enfermeiro"));
         screen->Cadastro2Click();
         QCOMPARE(items(screen.get(), "dblc_especialidade"), QStringList{"Obstetricia"});
         QCOMPARE(items(screen.get(), "dblc_especialidade2"), QStringList{"Obstetricia"});
@@ -188,7 +178,7 @@ private slots:
         QVERIFY(saveEnabled());
         type(screen.get(), "DBEdit4", QStringLiteral("Zelia Nova"));
         if (!profession.isEmpty())
-            pick(screen.get(), "dblc_profissao", profession);
+            choose(screen.get(), "dblc_profissao", profession);
         type(screen.get(), "dbe_mail_prof", QStringLiteral("zelia@clinica.com"));
         click(screen.get(), "bt_salva_prof");
         QCOMPARE(dialogs->texts(), QStringList());

@@ -23,6 +23,17 @@ inline void click(QWidget *screen, const char *name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Picks the item with that text from a drop-down, as a click in its list does.
+inline void choose(QWidget *screen, const char *name, const QString &text)
+{
+    auto *box = screen->findChild<QComboBox *>(QLatin1String(name));
+    QVERIFY2(box, name);
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
 // Replaces the text of an edit, or of a drop-down that takes typed text.
 inline void type(QWidget *screen, const char *name, const QString &text)
 {

@@ -6,6 +6,7 @@
 #include "dblookupcombobox.h"
 #include "mainwindow.h"
 #include "rvs.h"
+#include "screeninput.h"
 #include "settings.h"
 
 #include <QLineEdit>
@@ -30,12 +31,7 @@ inline bool showMainWindow(std::unique_ptr<Tf_prin_tolvana> &window, Tdm &dm, Tr
 // Picks the professional in the login list.
 inline void chooseProfessional(QWidget *window, const QString &name)
 {
-    auto *list = window->findChild<DbLookupComboBox *>(QStringLiteral("dbl_prof_log"));
-    QVERIFY(list);
-    const int index = list->findText(name);
-    QVERIFY2(index >= 0, qPrintable(name + QStringLiteral(" is offered at login")));
-    list->setCurrentIndex(index);
-    emit list->activated(index);
+    choose(window, "dbl_prof_log", name);
 }
 
 // Replaces what the password box holds.
