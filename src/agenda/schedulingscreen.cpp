@@ -228,7 +228,8 @@ void SchedulingScreen::enterScreen()
     m_professionals->load(SchedulingQueries::professionals());
     dbl_prof_agend->setKeyValue(chosen);
     reloadMonth();
-    reloadDay(chosenSlot() ? std::optional<int>(chosenSlot()->id) : std::nullopt);
+    const std::optional<ListedSlot> slot = chosenSlot();
+    reloadDay(slot ? std::optional<int>(slot->id) : std::nullopt);
     reloadNextBookings();
 }
 
