@@ -335,6 +335,13 @@ void SchedulingScreen::reloadThenTell(int slot, const QString &message)
         Dialogs::current().inform(message);
 }
 
+void SchedulingScreen::rereadUnreadDay()
+{
+    // Nothing is booked from a list just read: the receptionist chooses again in it.
+    if (professional() && !m_day->list->isActive())
+        reloadDay();
+}
+
 bool SchedulingScreen::changeSlot(int slot, const std::function<bool()> &change)
 {
     try {
@@ -372,6 +379,7 @@ void SchedulingScreen::bt_marcar_agendClick()
     }
     const std::optional<ListedSlot> slot = chosenSlot();
     if (!slot) {
+        rereadUnreadDay();
         Dialogs::current().inform(QStringLiteral("Escolha um horario livre na lista do dia."));
         return;
     }
@@ -391,6 +399,7 @@ void SchedulingScreen::bt_desmarcar_agendClick()
 {
     const std::optional<ListedSlot> slot = chosenSlot();
     if (!slot || slot->patient.isEmpty()) {
+        rereadUnreadDay();
         Dialogs::current().inform(QStringLiteral("Escolha um horario marcado na lista do dia."));
         return;
     }

@@ -83,6 +83,8 @@ private:
     void reloadAfterChange(int slot);
     // The same, then the message, if any, over the lists.
     void reloadThenTell(int slot, const QString &message);
+    // After a failed read the day list is empty; a press on a button reads it again.
+    void rereadUnreadDay();
     // Runs a booking or a freeing of `slot`; its error is thrown after the lists were read
     // again when the connection was lost (whether it changed is then unknown).
     bool changeSlot(int slot, const std::function<bool()> &change);

@@ -1,3 +1,4 @@
+#include "clientdataset.h"
 #include "daystate.h"
 #include "dbgrid.h"
 #include "dblookupcombobox.h"
@@ -251,6 +252,30 @@ private slots:
         click(screen.get(), "bt_desmarcar_agend");
         QCOMPARE(dialogs->texts(), (QStringList{"Escolha um horario livre na lista do dia.",
                                                 "Escolha um horario marcado na lista do dia."}));
+    }
+
+    // The day list was left empty by a failed read (the server was away): a press on a
+    // button reads it again and asks for a choice, without booking anything yet.
+    void anUnreadDayIsReadAgainOnAPress_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Marcar horario") << "bt_marcar_agend"
+                                        << "Escolha um horario livre na lista do dia.";
+        QTest::newRow("Desmarcar") << "bt_desmarcar_agend"
+                                   << "Escolha um horario marcado na lista do dia.";
+    }
+    void anUnreadDayIsReadAgainOnAPress()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        openDay(QStringLiteral("7"));
+        screen->findChild<ClientDataSet *>(QStringLiteral("cds_dia_agend"))->close();
+        QCOMPARE(rows(find<DbGrid>("dbg_dia_agend")), QStringList{});
+        click(screen.get(), qPrintable(button));
+        QCOMPARE(dialogs->texts(), QStringList{message});
+        QCOMPARE(rows(find<DbGrid>("dbg_dia_agend")).size(), 3);
+        QCOMPARE(slotAt(QStringLiteral("09:00")), QStringLiteral("<livre>"));
     }
 
     // Another workstation books the listed free slot first: ours is refused, the other
