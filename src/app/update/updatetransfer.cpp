@@ -41,6 +41,8 @@ UpdateTransfer::Outcome UpdateTransfer::get(const QNetworkRequest &request, cons
 {
     m_error.clear();
     m_seconds = 0;
+    if (window && window->wasCanceled())
+        return Outcome::Cancelled;
     std::unique_ptr<QNetworkReply> reply(m_network.get(request));
     reply->setReadBufferSize(readBufferSize);
 
