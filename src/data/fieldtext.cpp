@@ -79,8 +79,8 @@ QVariant FieldText::decode(const char *data, qsizetype size, FieldKind kind)
         // Zero dates stay null here; the where-condition compares the server's own text.
         const QLatin1String text(data, size);
         const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-        const QTime time =
-            size > 11 ? QTime::fromString(text.sliced(11).left(8), Qt::ISODate) : QTime(0, 0);
+        const QTime time = size > 11 ? QTime::fromString(text.sliced(11).left(8), Qt::ISODate)
+                                     : QTime(0, 0);
         if (!date.isValid() || !time.isValid())
             return {};
         return QDateTime(date, time, Qt::UTC);
