@@ -48,7 +48,7 @@ const QHash<QString, Table> &allTables()
           {"senha_prof", K::Text, 10},      {"profissao_prof", K::Integer},
           {"conselho_prof", K::Text, 6},    {"num_conselho_prof", K::Integer},
           {"uf_conselho", K::Text, 2},      {"cpf_prof", K::Text, 14},
-          {"esp_prof", K::Text, 20},        {"esp_prof2", K::Text, 20},
+          {"esp_prof", K::Text, 25},        {"esp_prof2", K::Text, 25},
           {"id_empresa_prof", K::Integer},  {"id_relacionamento_prof", K::Integer},
           {"mae_prof", K::Text, 50},        {"rg_prof", K::Text, 15},
           {"tel_cel_prof", K::Text, 14},    {"tel_fixo_prof", K::Text, 14},
