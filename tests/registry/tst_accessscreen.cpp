@@ -427,6 +427,7 @@ private slots:
         quint64 secondMatched = 99;
         QString secondError;
         std::atomic<unsigned long> secondThread = 0;
+        std::atomic<bool> secondDone = false;
         bool running = false;
         {
             Transaction transaction(*first);
@@ -441,11 +442,12 @@ private slots:
                 } catch (const std::exception &error) {
                     secondError = QString::fromUtf8(error.what());
                 }
+                secondDone = true;
             });
             // The second workstation's statement is running: it waits for the first's
             // transaction, which holds the rows it reads.
             auto watcher = TestDatabase::connect();
-            for (int i = 0; i < 1000 && !running; ++i) {
+            for (int i = 0; i < 1000 && !running && !secondDone; ++i) {
                 if (secondThread != 0)
                     running =
                         watcher
@@ -458,9 +460,9 @@ private slots:
             }
             transaction.commit();
         }
-        QVERIFY(running);
         QCOMPARE(secondError, QString());
         QCOMPARE(secondMatched, 0u);
+        QVERIFY2(running, "the second statement waited for the first transaction");
         QCOMPARE(loginColumns(1), QStringLiteral("1|2|Abc123"));
         QCOMPARE(loginColumns(4), QStringLiteral("1|1|C1"));
     }
