@@ -83,6 +83,36 @@ public:
         }
     }
 
+    SaveChoice askToSave(const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Question, title(), text,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                        parentWindow);
+        box.setDefaultButton(QMessageBox::Save);
+        const struct
+        {
+            QMessageBox::StandardButton button;
+            const char *name, *text, *spoken;
+        } choices[] = {
+            {QMessageBox::Save, "bt_salvar", "&Salvar", "Salvar"},
+            {QMessageBox::Discard, "bt_descartar", "&Descartar", "Descartar"},
+        };
+        for (const auto &c : choices) {
+            QAbstractButton *button = box.button(c.button);
+            button->setObjectName(QLatin1String(c.name));
+            button->setText(QLatin1String(c.text));
+            button->setAccessibleName(QLatin1String(c.spoken));
+        }
+        switch (run(box, "dlg_gravar")) {
+        case QMessageBox::Save:
+            return SaveChoice::Save;
+        case QMessageBox::Discard:
+            return SaveChoice::Discard;
+        default:
+            return SaveChoice::Cancel;
+        }
+    }
+
 private:
     static QString title()
     {

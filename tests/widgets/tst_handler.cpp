@@ -26,6 +26,7 @@ public:
         }
     }
     Answer ask(const QString &, Buttons, bool) override { return Answer::Cancel; }
+    SaveChoice askToSave(const QString &) override { return SaveChoice::Cancel; }
 
     QStringList errors;
     QList<bool> openDuring;
