@@ -25,6 +25,8 @@ int run(QMessageBox &box, const char *name)
         {QMessageBox::Yes, "bt_sim", "&Sim", "Sim"},
         {QMessageBox::No, "bt_nao", "&Nao", "Nao"},
         {QMessageBox::Cancel, "bt_cancelar", "Cancelar", "Cancelar"},
+        {QMessageBox::Save, "bt_salvar", "&Salvar", "Salvar"},
+        {QMessageBox::Discard, "bt_descartar", "&Descartar", "Descartar"},
     };
     for (const auto &b : buttons) {
         if (QAbstractButton *button = box.button(b.button)) {
@@ -89,20 +91,6 @@ public:
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                         parentWindow);
         box.setDefaultButton(QMessageBox::Save);
-        const struct
-        {
-            QMessageBox::StandardButton button;
-            const char *name, *text, *spoken;
-        } choices[] = {
-            {QMessageBox::Save, "bt_salvar", "&Salvar", "Salvar"},
-            {QMessageBox::Discard, "bt_descartar", "&Descartar", "Descartar"},
-        };
-        for (const auto &c : choices) {
-            QAbstractButton *button = box.button(c.button);
-            button->setObjectName(QLatin1String(c.name));
-            button->setText(QLatin1String(c.text));
-            button->setAccessibleName(QLatin1String(c.spoken));
-        }
         switch (run(box, "dlg_gravar")) {
         case QMessageBox::Save:
             return SaveChoice::Save;

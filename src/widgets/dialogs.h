@@ -33,14 +33,15 @@ public:
     // A question; returns the button pressed.
     virtual Answer ask(const QString &text, Buttons buttons, bool withIcon = true) = 0;
 
-    // Unsaved changes on the way out: "Salvar", "Descartar" or "Cancelar".
+    // Unsaved changes on the way out: "Salvar", "Descartar" or "Cancelar". One that cannot
+    // ask keeps everything as it is.
     enum class SaveChoice
     {
         Save,
         Discard,
         Cancel
     };
-    virtual SaveChoice askToSave(const QString &text) = 0;
+    virtual SaveChoice askToSave(const QString &) { return SaveChoice::Cancel; }
 
     // The implementation in force; production starts with MessageBoxDialogs.
     static Dialogs &current();

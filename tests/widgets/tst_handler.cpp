@@ -26,7 +26,6 @@ public:
         }
     }
     Answer ask(const QString &, Buttons, bool) override { return Answer::Cancel; }
-    SaveChoice askToSave(const QString &) override { return SaveChoice::Cancel; }
 
     QStringList errors;
     QList<bool> openDuring;
