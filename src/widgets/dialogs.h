@@ -9,8 +9,20 @@ class QWidget;
 class Dialogs
 {
 public:
-    enum class Answer { Ok, Cancel, Yes, No };
-    enum class Buttons { Ok, OkCancel, YesCancel, YesNo };
+    enum class Answer
+    {
+        Ok,
+        Cancel,
+        Yes,
+        No
+    };
+    enum class Buttons
+    {
+        Ok,
+        OkCancel,
+        YesCancel,
+        YesNo
+    };
 
     virtual ~Dialogs() = default;
 
@@ -20,6 +32,16 @@ public:
     virtual void error(const QString &text) = 0;
     // A question; returns the button pressed.
     virtual Answer ask(const QString &text, Buttons buttons, bool withIcon = true) = 0;
+
+    // Unsaved changes on the way out: "Salvar", "Descartar" or "Cancelar". One that cannot
+    // ask keeps everything as it is.
+    enum class SaveChoice
+    {
+        Save,
+        Discard,
+        Cancel
+    };
+    virtual SaveChoice askToSave(const QString &) { return SaveChoice::Cancel; }
 
     // The implementation in force; production starts with MessageBoxDialogs.
     static Dialogs &current();
