@@ -305,6 +305,5 @@ void Tf_prin_tolvana::Atendimento1Click()
 void Tf_prin_tolvana::bt_agendarClick()
 {
     bringToFront(QStringLiteral("pn_agendamento"));
-    scheduling->enterScreen();
-    scheduling->bt_agendarClick();
+    scheduling->bt_agendarClick(); // it enters the screen itself, for the new patient
 }
