@@ -10,20 +10,8 @@ class QWidget;
 class Dialogs
 {
 public:
-    enum class Answer
-    {
-        Ok,
-        Cancel,
-        Yes,
-        No
-    };
-    enum class Buttons
-    {
-        Ok,
-        OkCancel,
-        YesCancel,
-        YesNo
-    };
+    enum class Answer { Ok, Cancel, Yes, No };
+    enum class Buttons { Ok, OkCancel, YesCancel, YesNo };
 
     virtual ~Dialogs() = default;
 

@@ -19,9 +19,10 @@ public:
             Ask
         } kind;
         QString text;
-        Buttons buttons = Buttons::Ok;       // questions only
-        bool withIcon = false;               // questions only
-        std::optional<Answer> defaultAnswer; // questions only
+        Buttons buttons = Buttons::Ok; // questions only
+        bool withIcon = false;         // questions only
+        // Questions only: the button that Enter presses, when the question names one.
+        std::optional<Answer> defaultAnswer;
     };
 
     ScriptedDialogs() { Dialogs::install(this); }
