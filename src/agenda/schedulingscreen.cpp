@@ -180,13 +180,14 @@ void SchedulingScreen::buildBookingControls()
                                  QStringLiteral("Proximos horarios do paciente:"), 870, 145);
     dbg_proximos_agend = new DbGrid(this);
     dbg_proximos_agend->setObjectName(QStringLiteral("dbg_proximos_agend"));
-    dbg_proximos_agend->setGeometry(870, 163, 470, 200);
+    // Within the screen's design width: the times are short now, and it needs no scrolling.
+    dbg_proximos_agend->setGeometry(870, 163, 404, 200);
     dbg_proximos_agend->setDataSource(m_nextBookings->source);
     dbg_proximos_agend->addColumn(QStringLiteral("data_agenda"), QStringLiteral("Data"), 80);
-    dbg_proximos_agend->addColumn(QStringLiteral("hora"), QStringLiteral("Hora"), 64);
-    dbg_proximos_agend->addColumn(QStringLiteral("nome_prof"), QStringLiteral("Profissional"), 150);
+    dbg_proximos_agend->addColumn(QStringLiteral("hora"), QStringLiteral("Hora"), 48);
+    dbg_proximos_agend->addColumn(QStringLiteral("nome_prof"), QStringLiteral("Profissional"), 125);
     dbg_proximos_agend->addColumn(QStringLiteral("nome_proced_agenda"),
-                                  QStringLiteral("Procedimento"), 150);
+                                  QStringLiteral("Procedimento"), 147);
     dbg_proximos_agend->setReadOnly(true);
     Accessibility::setCaption(dbg_proximos_agend, lbl_proximos_agend);
     dbg_proximos_agend->installEventFilter(this);

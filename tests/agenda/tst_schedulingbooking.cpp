@@ -139,8 +139,8 @@ private slots:
         dialogs.reset();
     }
 
-    // Every control of the booking part is named for screen readers and fits a 1366 x 768
-    // screen below the menu.
+    // Every control of the booking part is named for screen readers and fits the screen's
+    // design size below the menu.
     void bookingControlsAreNamedAndFit()
     {
         for (const char *name : {"dbl_prof_agend", "cal_agend", "dbg_dia_agend", "cb_proced_agend",
@@ -148,7 +148,8 @@ private slots:
                                  "lbl_desfazer_agend", "dbg_proximos_agend"}) {
             QWidget *control = find<QWidget>(name);
             QVERIFY2(!control->accessibleName().isEmpty(), name);
-            QVERIFY2(control->geometry().right() < 1366 && control->geometry().bottom() < 700,
+            // The screen's design size, 1284 x 741 with the menu, so no scrolling at 1366 x 768.
+            QVERIFY2(control->geometry().right() < 1284 && control->geometry().bottom() < 700,
                      name);
         }
         QCOMPARE(find<QPushButton>("bt_marcar_agend")->text(), "Marcar horario");
