@@ -8,6 +8,7 @@
 #include "dblookupcombobox.h"
 #include "dbtext.h"
 #include "dialogs.h"
+#include "field.h"
 #include "gridchoice.h"
 #include "handler.h"
 #include "monthoccupancy.h"
@@ -479,6 +480,14 @@ void SchedulingScreen::bt_marcar_agendClick()
         return;
     }
     const QString procedure = cb_proced_agend->currentText().trimmed();
+    // The box is no field control: the rule the field controls keep is kept here too.
+    if (const QString refusal =
+            FieldText::controlCharacterRefusal(procedure, cb_proced_agend->accessibleName(), false);
+        !refusal.isEmpty()) {
+        Dialogs::current().inform(refusal);
+        cb_proced_agend->setFocus();
+        return;
+    }
     const BookingRules::Conflict conflict =
         BookingRules::conflict(patientDay(patient, slot->date), slot->time);
     if (conflict.clash != BookingRules::Clash::None &&

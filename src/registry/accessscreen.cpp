@@ -271,8 +271,8 @@ void AccessScreen::save()
         return;
     }
     const PasswordCheck check = checkPassword(ed_senha_acesso->text(), ed_senha2_acesso->text());
-    if (check == PasswordCheck::Mismatch || check == PasswordCheck::TooLong) {
-        Dialogs::current().inform(passwordMessage(check));
+    if (const QString refusal = passwordMessage(check); !refusal.isEmpty()) {
+        Dialogs::current().inform(refusal);
         return;
     }
     const Row chosen = m_rows[row];

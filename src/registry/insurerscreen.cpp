@@ -47,19 +47,22 @@ InsurerScreen::InsurerScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
     fields->addWidget(dbt_id_convenio, 0, 1);
     struct Item
     {
-        const char *name, *field;
+        const char *name, *field, *words;
     };
     int row = 1;
-    for (const Item &item : {Item{"dbe_nome_convenio", "nome_convenio"},
-                             Item{"dbe_tabela_convenio", "tabela_convenio"}}) {
-        // The captions are the field names.
+    for (const Item &item :
+         {Item{"dbe_nome_convenio", "nome_convenio", "Nome do Convenio"},
+          Item{"dbe_tabela_convenio", "tabela_convenio", "Tabela do Convenio"}}) {
+        // The labels show the field names; what is said about the field (a screen reader, a
+        // refused value) uses the words of the grid's titles.
         auto *caption = new QLabel(QLatin1String(item.field), this);
         auto *edit = new DbEdit(this);
         edit->setObjectName(QLatin1String(item.name));
         edit->setDataSource(dm.ds_convenio);
         edit->setDataField(QLatin1String(item.field));
         Accessibility::setCaption(edit, caption);
-        m_captions.append({QLatin1String(item.field), QLatin1String(item.field)});
+        edit->setAccessibleName(QLatin1String(item.words));
+        m_captions.append({QLatin1String(item.field), QLatin1String(item.words)});
         fields->addWidget(caption, row, 0);
         fields->addWidget(edit, row, 1);
         ++row;

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
+#include <QToolTip>
 #include <QWidget>
 
 namespace {
@@ -117,6 +118,12 @@ public:
         default:
             return SaveChoice::Cancel;
         }
+    }
+
+    void notice(const QString &text, QWidget *near) override
+    {
+        if (near && near->isVisible())
+            QToolTip::showText(near->mapToGlobal(QPoint(0, near->height())), text, near);
     }
 
 private:

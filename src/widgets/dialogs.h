@@ -46,6 +46,14 @@ public:
     };
     virtual SaveChoice askToSave(const QString &) { return SaveChoice::Cancel; }
 
+    // A short notice beside `near` that asks for nothing and takes no focus, so that typing
+    // goes on (a text cut to its field). Nothing by default.
+    virtual void notice(const QString &text, QWidget *near)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(near);
+    }
+
     // The implementation in force; production starts with MessageBoxDialogs.
     static Dialogs &current();
     // Installs a replacement (tests); passing nullptr restores the message boxes.

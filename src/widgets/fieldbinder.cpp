@@ -41,7 +41,8 @@ void FieldBinder::chosen()
 void FieldBinder::write()
 {
     if (m_link.isModified())
-        m_link.writeText(m_text());
+        m_link.writeText(m_text(), m_control ? m_control->accessibleName() : QString(),
+                         m_lineBreaks);
 }
 
 void FieldBinder::writeReported()

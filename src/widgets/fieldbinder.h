@@ -17,8 +17,12 @@ public:
     FieldBinder(std::function<void()> show, std::function<QString()> text,
                 QObject *parent = nullptr);
 
-    // The control that takes the focus back when a value it held was refused.
+    // The control that takes the focus back when a value it held was refused; its caption
+    // (accessible name) names the field in a refusal.
     void setControl(QWidget *control) { m_control = control; }
+    // A multi-line box keeps the line breaks and tabs typed into it; other control
+    // characters are refused in every box.
+    void acceptLineBreaks(bool accept) { m_lineBreaks = accept; }
 
     FieldLink &link() { return m_link; }
     const FieldLink &link() const { return m_link; }
@@ -52,5 +56,6 @@ private:
     bool m_showing = false;
     bool m_writing = false;
     bool m_reportQueued = false;
+    bool m_lineBreaks = false;
     QPointer<QWidget> m_control;
 };

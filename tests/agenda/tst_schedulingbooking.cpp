@@ -11,7 +11,11 @@
 #include "slotbooking.h"
 #include "testdatabase.h"
 
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -244,6 +248,60 @@ private slots:
         click(screen.get(), "bt_marcar_agend");
         QCOMPARE(slotAt(QStringLiteral("09:00")), QStringLiteral("JOAO SEM CONVENIO"));
         QCOMPARE(slotAt(QStringLiteral("09:00"), "nome_proced_agenda"), QStringLiteral("<livre>"));
+    }
+
+    // The procedure box is no field control and keeps the same rules: no control character
+    // reaches the slot, and a text longer than the column is cut with a word.
+    void aProcedureTypedOrPastedKeepsTheColumnsRules_data()
+    {
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored"); // empty: refused, the slot stays free
+        QTest::addColumn<QStringList>("told");
+        const QString refused = QStringLiteral(
+            "O campo Procedimento contem caracteres de controle; apague-os e digite de novo.");
+        const QString cut = QStringLiteral("Texto cortado em 70 caracteres (tamanho do campo).");
+        const QString tens = QStringLiteral("CONSULTA 1").repeated(1000);
+        QTest::newRow("pasted NUL") << true << QStringLiteral("CONSULTA") + QChar(0) + "X"
+                                    << QString() << QStringList{refused};
+        QTest::newRow("pasted escape")
+            << true << QStringLiteral("CONSULTA\x1bX") << QString() << QStringList{refused};
+        QTest::newRow("pasted line break")
+            << true << QStringLiteral("CONSULTA\nRETORNO") << QString() << QStringList{refused};
+        QTest::newRow("pasted 10000") << true << tens << tens.left(70) << QStringList{cut};
+        QTest::newRow("typed 71") << false << tens.left(71) << tens.left(70) << QStringList{cut};
+    }
+    void aProcedureTypedOrPastedKeepsTheColumnsRules()
+    {
+        QFETCH(bool, pasted);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, told);
+        openDay(QStringLiteral("8"));
+        chooseSlot(QStringLiteral("09:00"));
+        auto *box = find<QComboBox>("cb_proced_agend");
+        box->lineEdit()->setFocus();
+        box->lineEdit()->selectAll();
+        dialogs->clear();
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(box->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(box->lineEdit(), text);
+        }
+        dialogs->answers << Dialogs::Answer::Yes;
+        click(screen.get(), "bt_marcar_agend");
+        if (stored.isEmpty()) {
+            QCOMPARE(dialogs->texts(), told);
+            QCOMPARE(slotAt(QStringLiteral("09:00")), QStringLiteral("<livre>"));
+            QCOMPARE(slotAt(QStringLiteral("09:00"), "nome_proced_agenda"),
+                     QStringLiteral("<livre>"));
+        } else {
+            QCOMPARE(dialogs->shown.first().kind, ScriptedDialogs::Shown::Notice);
+            QCOMPARE(dialogs->texts().first(), told.first());
+            QCOMPARE(slotAt(QStringLiteral("09:00")), QStringLiteral("JOAO SEM CONVENIO"));
+            QCOMPARE(slotAt(QStringLiteral("09:00"), "nome_proced_agenda"), stored);
+        }
     }
 
     // What the receptionist has chosen does not allow a booking: a message, nothing written.

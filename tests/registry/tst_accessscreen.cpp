@@ -137,6 +137,14 @@ private slots:
                                      << "abc" << int(PasswordCheck::Mismatch);
         QTest::newRow("mismatch before length")
             << ten + "1" << ten + "2" << int(PasswordCheck::Mismatch);
+        QTest::newRow("blanks only") << "   "
+                                     << "   " << int(PasswordCheck::Blank);
+        QTest::newRow("a blank and a tab") << " \t"
+                                           << " \t" << int(PasswordCheck::Blank);
+        QTest::newRow("blanks around letters") << " a "
+                                               << " a " << int(PasswordCheck::Ok);
+        QTest::newRow("eleven blanks")
+            << QString(11, ' ') << QString(11, ' ') << int(PasswordCheck::Blank);
     }
     void passwordRules()
     {
@@ -212,6 +220,20 @@ private slots:
         QCOMPARE(window->frontPanel()->objectName(), QStringLiteral("pn_atendimento"));
         QVERIFY(window->findChild<QAction *>("Atendimento1")->isVisible());
         QVERIFY(!window->findChild<QAction *>("Acesso1")->isEnabled());
+    }
+
+    // The server compares blanks equal to an empty text: such a password would not be one.
+    void aPasswordOfBlanksIsRefused()
+    {
+        openAccessOn(QStringLiteral("Bia Recepcao"));
+        window->findChild<QCheckBox *>("ck_ativo_acesso")->setChecked(false);
+        typePasswords(QStringLiteral("   "), QStringLiteral("   "));
+        dialogs->clear();
+        save();
+        QCOMPARE(dialogs->texts(),
+                 QStringList{"A senha nao pode ser feita so de espacos em branco. Digite uma "
+                             "senha com letras ou numeros."});
+        QCOMPARE(loginColumns(2), QStringLiteral("1|2|rec")); // nothing of the change written
     }
 
     // The connection drops in the middle of the save: one error box that never shows the

@@ -17,6 +17,7 @@ public:
             Inform,
             Error,
             Ask,
+            Notice,
             AskToSave
         } kind;
         QString text;
@@ -48,6 +49,11 @@ public:
     {
         shown.append({Shown::AskToSave, text, Buttons::Ok, true});
         return saveChoices.isEmpty() ? SaveChoice::Cancel : saveChoices.takeFirst();
+    }
+
+    void notice(const QString &text, QWidget *) override
+    {
+        shown.append({Shown::Notice, text, Buttons::Ok, false, std::nullopt});
     }
 
     QStringList texts() const
