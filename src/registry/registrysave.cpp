@@ -70,9 +70,8 @@ RegistrySave::Outcome RegistrySave::apply(ClientDataSet &list, QWidget *saveButt
     const int pending = list.changeCount();
     QList<ClientDataSet::Rejected> rejected;
     try {
-        // A list read again right after needs no stored row read back.
-        rejected = list.applyUpdates(reloadWhenStored ? ClientDataSet::WrittenRows::Typed
-                                                      : ClientDataSet::WrittenRows::ReadBack);
+        // The list keeps its rows after a save: stored rows are read back.
+        rejected = list.applyUpdates(ClientDataSet::WrittenRows::ReadBack);
     } catch (const DatabaseError &e) {
         if (!e.isConnectionLost())
             throw;

@@ -47,7 +47,7 @@ public:
 
     SaveChoice askToSave(const QString &text) override
     {
-        shown.append({Shown::AskToSave, text, Buttons::Ok, true});
+        shown.append({Shown::AskToSave, text, Buttons::Ok, true, std::nullopt});
         return saveChoices.isEmpty() ? SaveChoice::Cancel : saveChoices.takeFirst();
     }
 

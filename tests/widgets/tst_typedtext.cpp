@@ -251,7 +251,9 @@ private slots:
             QCOMPARE(shown.text, cutAt50);
             QCOMPARE(shown.kind, ScriptedDialogs::Shown::Notice); // no box to close
         }
-        QVERIFY(QApplication::focusWidget() == typing); // typing goes on where it was
+        // Typing goes on where it was (a drop-down holds the focus for its line edit).
+        QVERIFY(QApplication::focusWidget() == typing ||
+                QApplication::focusWidget() == typing->parentWidget());
         dialogs->clear();
         save(control, typing);
         QCOMPARE(dialogs->texts(), QStringList());
