@@ -340,6 +340,5 @@ void Tf_prin_tolvana::bt_agendarClick()
 {
     if (!bringToFront(QStringLiteral("pn_agendamento")))
         return;
-    scheduling->enterScreen();
-    scheduling->bt_agendarClick();
+    scheduling->bt_agendarClick(); // it enters the screen itself, for the new patient
 }

@@ -11,6 +11,21 @@ namespace {
 
 QPointer<QWidget> parentWindow;
 
+QMessageBox::StandardButton standardButton(Dialogs::Answer answer)
+{
+    switch (answer) {
+    case Dialogs::Answer::Ok:
+        return QMessageBox::Ok;
+    case Dialogs::Answer::Yes:
+        return QMessageBox::Yes;
+    case Dialogs::Answer::No:
+        return QMessageBox::No;
+    case Dialogs::Answer::Cancel:
+        break;
+    }
+    return QMessageBox::Cancel;
+}
+
 // Our own button texts, without accents like every text of the program (Qt's translation
 // says "Não"), and names that screen readers and acceptance checks can find.
 int run(QMessageBox &box, const char *name)
@@ -52,7 +67,8 @@ public:
         run(box, "dlg_erro");
     }
 
-    Answer ask(const QString &text, Buttons buttons, bool withIcon) override
+    Answer ask(const QString &text, Buttons buttons, bool withIcon,
+               std::optional<Answer> defaultAnswer) override
     {
         QMessageBox::StandardButtons standard;
         switch (buttons) {
@@ -71,6 +87,8 @@ public:
         }
         QMessageBox box(withIcon ? QMessageBox::Question : QMessageBox::NoIcon, title(), text,
                         standard, parentWindow);
+        if (defaultAnswer)
+            box.setDefaultButton(standardButton(*defaultAnswer));
         switch (run(box, "dlg_pergunta")) {
         case QMessageBox::Ok:
             return Answer::Ok;

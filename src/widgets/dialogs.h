@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -18,8 +19,10 @@ public:
     virtual void inform(const QString &text) = 0;
     // A message box with an error icon and an OK button.
     virtual void error(const QString &text) = 0;
-    // A question; returns the button pressed.
-    virtual Answer ask(const QString &text, Buttons buttons, bool withIcon = true) = 0;
+    // A question; returns the button pressed. `defaultAnswer`, when given, is the button
+    // that Enter presses (a question whose Yes loses something defaults to No).
+    virtual Answer ask(const QString &text, Buttons buttons, bool withIcon = true,
+                       std::optional<Answer> defaultAnswer = std::nullopt) = 0;
 
     // The implementation in force; production starts with MessageBoxDialogs.
     static Dialogs &current();

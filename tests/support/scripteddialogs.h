@@ -21,6 +21,8 @@ public:
         QString text;
         Buttons buttons = Buttons::Ok; // questions only
         bool withIcon = false;         // questions only
+        // Questions only: the button that Enter presses, when the question names one.
+        std::optional<Answer> defaultAnswer;
     };
 
     ScriptedDialogs() { Dialogs::install(this); }
@@ -28,15 +30,16 @@ public:
 
     void inform(const QString &text) override
     {
-        shown.append({Shown::Inform, text, Buttons::Ok, false});
+        shown.append({Shown::Inform, text, Buttons::Ok, false, std::nullopt});
     }
     void error(const QString &text) override
     {
-        shown.append({Shown::Error, text, Buttons::Ok, false});
+        shown.append({Shown::Error, text, Buttons::Ok, false, std::nullopt});
     }
-    Answer ask(const QString &text, Buttons buttons, bool withIcon) override
+    Answer ask(const QString &text, Buttons buttons, bool withIcon,
+               std::optional<Answer> defaultAnswer) override
     {
-        shown.append({Shown::Ask, text, buttons, withIcon});
+        shown.append({Shown::Ask, text, buttons, withIcon, defaultAnswer});
         return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
     }
 
