@@ -1,5 +1,6 @@
 #pragma once
 
+#include "databasehost.h"
 #include "rowstore.h"
 
 #include <QElapsedTimer>
@@ -18,16 +19,26 @@ struct st_mysql;
 // says it may not have been saved. Inside a transaction a lost connection fails every
 // statement until the transaction's COMMIT or ROLLBACK, so that the rest of a half-gone
 // transaction never lands on the new connection in autocommit.
+//
+// The host may list several servers of a cluster. The connection goes to the first that
+// answers within the connect time-out; a lost connection, a server that stops answering or
+// a node outside the cluster (1047, 1180) sends the next statement to the next server in
+// the list, each tried once before the connection gives up. On a Galera node the session
+// waits for the commits of the other nodes before each read.
 class Connection
 {
 public:
     struct Params
     {
+        // One server or a comma-separated list, each "host" or "host:port".
         QString host;
+        // The port of a server listed without one.
         int port = 3306;
         QString database;
         QString user;
         QString password;
+        // Also how long an idle connection's check may wait before the server counts as
+        // stalled.
         int connectTimeoutSeconds = 15;
         // A statement that gets no answer for this long fails instead of freezing the
         // window; 0 waits for ever.
@@ -52,6 +63,9 @@ public:
     const Params &params() const { return m_params; }
     // The server's id of the current connection (as in KILL CONNECTION id).
     unsigned long threadId() const;
+    // The server the connection is on (or was on, while a lost connection waits to be made
+    // again).
+    const DatabaseHost &currentHost() const { return m_hosts.at(m_hostIndex); }
 
     // Runs a statement that returns no rows; returns the rows it matched or changed.
     quint64 execute(const QString &sql);
@@ -75,7 +89,7 @@ public:
     bool traceStatements() const { return m_trace; }
 
     st_mysql *handle() const { return m_mysql; }
-    [[noreturn]] void throwLastError() const;
+    [[noreturn]] void throwLastError();
 
 private:
     enum class Retry
@@ -86,12 +100,21 @@ private:
     template <typename Send>
     auto perform(const QByteArray &sql, Retry retry, Send send) -> decltype(send());
 
+    enum class Idle
+    {
+        Alive,
+        Dropped,
+        Stalled,
+    };
+
     void requireOpen() const;
-    st_mysql *connectNew() const;
+    st_mysql *connectNew(const DatabaseHost &host) const;
+    st_mysql *connectFrom(int first);
     void reconnect();
     void beforeStatement();
     bool serverInTransaction() const;
-    bool droppedWhileIdle() const;
+    Idle idleState() const;
+    bool severalHosts() const { return m_hosts.size() > 1; }
     void markTransactionLost();
     bool timedOut(const QElapsedTimer &timer) const;
     [[noreturn]] void throwLost(const QString &why, unsigned code, bool mayHaveRun) const;
@@ -100,6 +123,8 @@ private:
 
     QString m_name;
     Params m_params;
+    QList<DatabaseHost> m_hosts;
+    int m_hostIndex = 0;
     st_mysql *m_mysql = nullptr;
     // The server dropped the connection: the next statement connects again first.
     bool m_broken = false;
