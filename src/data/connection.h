@@ -12,6 +12,12 @@ struct st_mysql;
 
 // The one connection to the clinic database, over MariaDB Connector/C.
 //
+// The host may list several servers of a cluster. The connection goes to the first that
+// answers within the connect time-out; a lost connection, a server that stops answering or
+// a node outside the cluster (1047, 1180) sends the next statement to the next server in
+// the list, each tried once before the connection gives up. On a Galera node the session
+// waits for the commits of the other nodes before each read.
+//
 // A connection that the server dropped (killed, restarted, idle past wait_timeout) is made
 // again with the same settings before the next statement. A read that meets a lost
 // connection is sent once more on the new one. A write whose outcome is unknown is never
@@ -19,12 +25,6 @@ struct st_mysql;
 // says it may not have been saved. Inside a transaction a lost connection fails every
 // statement until the transaction's COMMIT or ROLLBACK, so that the rest of a half-gone
 // transaction never lands on the new connection in autocommit.
-//
-// The host may list several servers of a cluster. The connection goes to the first that
-// answers within the connect time-out; a lost connection, a server that stops answering or
-// a node outside the cluster (1047, 1180) sends the next statement to the next server in
-// the list, each tried once before the connection gives up. On a Galera node the session
-// waits for the commits of the other nodes before each read.
 class Connection
 {
 public:
