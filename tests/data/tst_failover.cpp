@@ -142,6 +142,8 @@ private slots:
         isolated = true;
         TestCluster::isolate(node, true);
         QVERIFY(TestCluster::awaitOutside(node));
+        // The others go on as a cluster of their own once they have counted themselves.
+        QVERIFY(TestCluster::awaitClusterSize(1, TestCluster::nodeCount() - 1));
         try {
             search(dm, QStringLiteral("Maria"));
         } catch (const DatabaseError &e) {

@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QSet>
 #include <QThread>
 #include <csignal>
 #include <stdexcept>
@@ -125,18 +126,18 @@ bool TestCluster::startMissingNodes()
 {
     runScript({QStringLiteral("start"), QStringLiteral("--config"),
                qEnvironmentVariable("TOLVANA_CONFIG")});
-    for (int node = 1; node <= nodeCount(); ++node)
-        if (!awaitSynced(node))
-            return false;
-    return true;
-}
-
-bool TestCluster::awaitSynced(int node)
-{
-    return await([&] {
-        auto connection = connectOnly(node);
-        return statusValue(*connection, "wsrep_local_state_comment") == QLatin1String("Synced") &&
-               statusValue(*connection, "wsrep_ready") == QLatin1String("ON");
+    // Every node in one and the same view of all of them: a node just woken from a freeze
+    // still shows its old view for a moment.
+    return await([] {
+        QSet<QString> views;
+        for (int node = 1; node <= nodeCount(); ++node) {
+            auto connection = connectOnly(node);
+            if (statusValue(*connection, "wsrep_local_state_comment") != QLatin1String("Synced") ||
+                statusValue(*connection, "wsrep_cluster_size").toInt() != nodeCount())
+                return false;
+            views.insert(statusValue(*connection, "wsrep_cluster_conf_id"));
+        }
+        return views.size() == 1;
     });
 }
 

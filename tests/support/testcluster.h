@@ -23,10 +23,9 @@ int nodeOf(const Connection &connection);
 void signalNode(int node, int signal);
 // Cuts a node off from the others (it stays up, outside the cluster), or lets it back.
 void isolate(int node, bool on);
-// Starts every node that does not run (scripts/cluster start); true when all run.
+// Starts every node that does not run (scripts/cluster start); true once all of them are
+// back in one cluster with every change applied.
 bool startMissingNodes();
-// Waits until `node` is back in the cluster with every change applied.
-bool awaitSynced(int node);
 // Waits until the node asked counts `size` nodes in its cluster.
 bool awaitClusterSize(int askedNode, int size);
 // Waits until a node knows it is outside the cluster.
