@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <memory>
+#include <optional>
 
 class Tdm;
 class Trvs;
@@ -42,8 +43,9 @@ public:
     // [printers] keys).
     void setStartPrinters(const Settings &settings);
 
-    // Brings a panel to the front and does nothing else.
-    void bringToFront(const QString &panel);
+    // Brings a panel to the front and does nothing else; a panel the login may not use
+    // stays behind (false).
+    bool bringToFront(const QString &panel);
     QWidget *frontPanel() const;
     QWidget *panel(const QString &name) const { return m_panels.value(name); }
 
@@ -94,6 +96,9 @@ private:
     // A menu the profile hides is also disabled with all its commands, so that nothing
     // (the accessibility bus included) can trigger them.
     static void showMenu(QAction *menuAction, bool shown);
+    // Enables the screens the login may use and disables the others as a whole.
+    void applyScreenAccess();
+    bool allows(const QString &panel) const;
 
     Tdm *m_dm = nullptr;
     Trvs *m_rvs = nullptr;
@@ -106,4 +111,6 @@ private:
     std::unique_ptr<UpdateCheck> m_updateCheck;
     bool m_shown = false;
     bool m_quitRequested = false;
+    // Nobody has logged in until the login sets it.
+    std::optional<LoginOutcome> m_profile;
 };
