@@ -264,8 +264,10 @@ void Tf_prin_tolvana::applyProfile(LoginOutcome outcome)
         showMenu(menu->menuAction(), full);
     showMenu(Atendimento1, !full);
     const QVariant professional = login->loggedInProfessional();
-    attendance->setProfessional(professional.isNull() ? std::nullopt
-                                                      : std::optional<int>(professional.toInt()));
+    const std::optional<int> id =
+        professional.isNull() ? std::nullopt : std::optional<int>(professional.toInt());
+    attendance->setProfessional(id);
+    access->setLoggedInProfessional(id);
     bringToFront(full ? QStringLiteral("pn_pac") : QStringLiteral("pn_atendimento"));
     if (!full)
         attendance->enterScreen();

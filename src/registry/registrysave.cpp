@@ -14,7 +14,9 @@ bool RegistrySave::apply(ClientDataSet &list, QWidget *saveButton, bool reloadWh
     const int pending = list.changeCount();
     QList<ClientDataSet::Rejected> rejected;
     try {
-        rejected = list.applyUpdates();
+        // A list read again right after needs no stored row read back.
+        rejected = list.applyUpdates(reloadWhenStored ? ClientDataSet::WrittenRows::Typed
+                                                      : ClientDataSet::WrittenRows::ReadBack);
     } catch (const DatabaseError &e) {
         if (!e.isConnectionLost())
             throw;
