@@ -3,37 +3,26 @@
 #include "connection.h"
 #include "databaseerror.h"
 #include "slotstatements.h"
-
-#include <QRandomGenerator>
-#include <QThread>
+#include "transientretry.h"
 
 bool isContention(const DatabaseError &error)
 {
-    switch (error.code()) {
-    case 1205: // lock wait time-out
-    case 1213: // deadlock
-    case 1467: // failed to read the auto-increment value, under concurrent inserts
-        return true;
-    default:
-        return false;
-    }
+    // Deadlocks, lock waits and a cluster's refusals are sent again by the connection itself.
+    return error.code() ==
+           1467; // failed to read the auto-increment value, under concurrent inserts
 }
 
 void retryOnContention(const std::function<void()> &send)
 {
-    constexpr int attempts = 6;
-    int pauseMs = 20;
-    for (int attempt = 1;; ++attempt) {
+    for (int run = 1;; ++run) {
         try {
             send();
             return;
         } catch (const DatabaseError &error) {
-            if (!isContention(error) || attempt == attempts)
+            if (!isContention(error) || run == TransientRetry::maxRuns)
                 throw;
         }
-        // A random share of the pause, so that two workstations do not meet again in step.
-        QThread::msleep(pauseMs / 2 + QRandomGenerator::global()->bounded(pauseMs));
-        pauseMs *= 2;
+        TransientRetry::pause(run + 1);
     }
 }
 

@@ -8,9 +8,9 @@
 class Connection;
 class DatabaseError;
 
-// Whether the server refused a statement only because another session held what it needed
-// (deadlock, lock wait time-out, an auto-increment value it could not read): the same
-// statement sent again can succeed.
+// Whether the server refused a statement only because another session held an
+// auto-increment value it needed: the same statement sent again can succeed. (Deadlocks,
+// lock waits and a cluster's refusals are sent again by the connection itself.)
 bool isContention(const DatabaseError &error);
 // Runs `send`; when the server refuses it for contention, waits a little longer each time and
 // sends it again, a few times, before the error goes out. `send` must be one statement in

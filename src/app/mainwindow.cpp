@@ -17,6 +17,7 @@
 #include "professionalscreen.h"
 #include "rvs.h"
 #include "schedulingscreen.h"
+#include "screenaccess.h"
 #include "screenframe.h"
 #include "settings.h"
 #include "tdm.h"
@@ -160,6 +161,7 @@ void Tf_prin_tolvana::attach(Tdm &dm, Trvs *rvs)
     login = new LoginScreen(dm);
     login->setAccessHandler([this](LoginOutcome outcome) { applyProfile(outcome); });
     addPanel(login);
+    applyScreenAccess();
     bringToFront(QStringLiteral("pn_login"));
     Accessibility::exposeObjectNames(this);
 }
@@ -189,7 +191,7 @@ void Tf_prin_tolvana::addPrintCommands()
 
 void Tf_prin_tolvana::print(Document document)
 {
-    if (!m_rvs)
+    if (!m_rvs || !allows(QStringLiteral("pn_pac")))
         return;
     const QString role = QLatin1String(documentSpec(document).printerRole);
     const QString printer = role == QLatin1String("imp_a4")     ? imp_a4
@@ -203,10 +205,29 @@ void Tf_prin_tolvana::setUpdateCheck(std::unique_ptr<UpdateCheck> check)
     m_updateCheck = std::move(check);
 }
 
-void Tf_prin_tolvana::bringToFront(const QString &panel)
+bool Tf_prin_tolvana::allows(const QString &panel) const
 {
-    if (QWidget *widget = m_panels.value(panel))
-        m_stack->setCurrentWidget(m_frames.value(widget));
+    return ScreenAccess::allows(m_profile, panel);
+}
+
+void Tf_prin_tolvana::applyScreenAccess()
+{
+    for (auto it = m_panels.cbegin(); it != m_panels.cend(); ++it) {
+        const bool allowed = allows(it.key());
+        m_frames.value(it.value())->setEnabled(allowed);
+        // A pop-up's commands do not follow their widget's enabled state.
+        for (QAction *action : it.value()->findChildren<QAction *>())
+            action->setEnabled(allowed);
+    }
+}
+
+bool Tf_prin_tolvana::bringToFront(const QString &panel)
+{
+    QWidget *widget = m_panels.value(panel);
+    if (!widget || !allows(panel))
+        return false;
+    m_stack->setCurrentWidget(m_frames.value(widget));
+    return true;
 }
 
 QWidget *Tf_prin_tolvana::frontPanel() const
@@ -244,12 +265,16 @@ void Tf_prin_tolvana::applyProfile(LoginOutcome outcome)
     const bool full = outcome == LoginOutcome::FullMenu;
     if (!full && outcome != LoginOutcome::AttendanceOnly)
         return;
+    m_profile = outcome;
+    applyScreenAccess();
     for (QMenu *menu : {Paciente1, Convenio1, Agenda1, Profissional1, Preferenciasdosistema1})
         showMenu(menu->menuAction(), full);
     showMenu(Atendimento1, !full);
     const QVariant professional = login->loggedInProfessional();
-    attendance->setProfessional(professional.isNull() ? std::nullopt
-                                                      : std::optional<int>(professional.toInt()));
+    const std::optional<int> id =
+        professional.isNull() ? std::nullopt : std::optional<int>(professional.toInt());
+    attendance->setProfessional(id);
+    access->setLoggedInProfessional(id);
     bringToFront(full ? QStringLiteral("pn_pac") : QStringLiteral("pn_atendimento"));
     if (full)
         patients->focusSearch();
@@ -304,61 +329,71 @@ void Tf_prin_tolvana::commitData(QSessionManager &manager)
 
 void Tf_prin_tolvana::ConsultaCadastro1Click()
 {
-    bringToFront(QStringLiteral("pn_pac"));
+    if (!bringToFront(QStringLiteral("pn_pac")))
+        return;
     patients->ConsultaCadastro1Click();
 }
 
 void Tf_prin_tolvana::Cadastro1Click()
 {
-    bringToFront(QStringLiteral("pn_convenio_cad"));
+    if (!bringToFront(QStringLiteral("pn_convenio_cad")))
+        return;
     insurers->Cadastro1Click();
 }
 
 void Tf_prin_tolvana::abelas1Click()
 {
-    bringToFront(QStringLiteral("pn_tabela"));
+    if (!bringToFront(QStringLiteral("pn_tabela")))
+        return;
     priceTables->abelas1Click();
 }
 
 void Tf_prin_tolvana::Abriragenda1Click()
 {
-    bringToFront(QStringLiteral("pn_abrir_agenda"));
+    if (!bringToFront(QStringLiteral("pn_abrir_agenda")))
+        return;
     agenda->enterScreen();
 }
 
 void Tf_prin_tolvana::Agendarpaciente1Click()
 {
-    bringToFront(QStringLiteral("pn_agendamento"));
+    if (!bringToFront(QStringLiteral("pn_agendamento")))
+        return;
     scheduling->enterScreen();
 }
 
 void Tf_prin_tolvana::Cadastro2Click()
 {
-    bringToFront(QStringLiteral("pn_cad_prof"));
+    if (!bringToFront(QStringLiteral("pn_cad_prof")))
+        return;
     professionals->Cadastro2Click();
 }
 
 void Tf_prin_tolvana::Acesso1Click()
 {
-    bringToFront(QStringLiteral("pn_acesso"));
+    if (!bringToFront(QStringLiteral("pn_acesso")))
+        return;
     access->enterScreen();
 }
 
 void Tf_prin_tolvana::Impressoras1Click()
 {
-    bringToFront(QStringLiteral("pn_impressoras"));
+    if (!bringToFront(QStringLiteral("pn_impressoras")))
+        return;
     printers->Impressoras1Click();
 }
 
 void Tf_prin_tolvana::Atendimento1Click()
 {
-    bringToFront(QStringLiteral("pn_atendimento"));
+    if (!bringToFront(QStringLiteral("pn_atendimento")))
+        return;
     attendance->enterScreen();
 }
 
 void Tf_prin_tolvana::bt_agendarClick()
 {
-    bringToFront(QStringLiteral("pn_agendamento"));
+    if (!bringToFront(QStringLiteral("pn_agendamento")))
+        return;
     scheduling->enterScreen();
     scheduling->bt_agendarClick();
 }

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <memory>
+#include <optional>
 
 class Tdm;
 class Trvs;
@@ -44,8 +45,9 @@ public:
     // [printers] keys).
     void setStartPrinters(const Settings &settings);
 
-    // Brings a panel to the front and does nothing else.
-    void bringToFront(const QString &panel);
+    // Brings a panel to the front and does nothing else; a panel the login may not use
+    // stays behind (false).
+    bool bringToFront(const QString &panel);
     QWidget *frontPanel() const;
     QWidget *panel(const QString &name) const { return m_panels.value(name); }
 
@@ -105,6 +107,9 @@ private:
     QList<UnsavedChanges::Screen> registryScreens();
     // The desktop session is ending: the same question as closing the window.
     void commitData(QSessionManager &manager);
+    // Enables the screens the login may use and disables the others as a whole.
+    void applyScreenAccess();
+    bool allows(const QString &panel) const;
 
     Tdm *m_dm = nullptr;
     Trvs *m_rvs = nullptr;
@@ -118,4 +123,6 @@ private:
     bool m_shown = false;
     bool m_quitRequested = false;
     bool m_closeSettled = false; // the question was answered; closing asks no more
+    // Nobody has logged in until the login sets it.
+    std::optional<LoginOutcome> m_profile;
 };

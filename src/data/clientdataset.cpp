@@ -702,7 +702,7 @@ void ClientDataSet::deleteRecord()
 
 // ---- writing back
 
-QList<ClientDataSet::Rejected> ClientDataSet::applyUpdates()
+QList<ClientDataSet::Rejected> ClientDataSet::applyUpdates(WrittenRows written)
 {
     requireActive();
     checkBrowseMode();
@@ -723,8 +723,9 @@ QList<ClientDataSet::Rejected> ClientDataSet::applyUpdates()
         changes.append(change);
     }
     QList<QByteArray> columns;
-    for (const RowStore::Column &column : m_store->columns())
-        columns << column.name;
+    if (written == WrittenRows::ReadBack)
+        for (const RowStore::Column &column : m_store->columns())
+            columns << column.name;
     // A lost connection leaves here with the log untouched.
     const ApplyOutcome outcome = m_provider->apply(m_fields, changes, columns);
 
@@ -748,15 +749,23 @@ QList<ClientDataSet::Rejected> ClientDataSet::applyUpdates()
         if (m_log[i].kind == ChangeKind::Delete)
             continue;
         Row &r = m_rows[m_log[i].row];
-        const int written = outcome.writtenRow.value(i, -1);
-        if (written >= 0) {
-            r.fetched = outcome.written->row(written);
+        const int stored = outcome.writtenRow.value(i, -1);
+        if (stored >= 0) {
+            r.fetched = outcome.written->row(stored);
             r.current.reset();
             r.baseline.reset();
             rowsChanged = true;
-        } else {
-            r.baseline = std::make_unique<QVector<QVariant>>(*r.current);
+            continue;
         }
+        const int key = fieldIndex(m_provider->keyColumn());
+        const quint64 id = outcome.insertIds.value(i, 0);
+        if (key >= 0 && id != 0 && (*r.current)[key].isNull()) {
+            const QByteArray digits = QByteArray::number(id);
+            (*r.current)[key] =
+                FieldText::decode(digits.constData(), digits.size(), m_fields[key].kind);
+            rowsChanged = true;
+        }
+        r.baseline = std::make_unique<QVector<QVariant>>(*r.current);
     }
     if (outcome.written)
         m_written.push_back(outcome.written);

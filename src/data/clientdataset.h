@@ -98,8 +98,17 @@ public:
     // changes stay in the log and come back with their reason. Stored new and changed rows
     // take the values the database now holds (a new row its key) as their values as
     // fetched, so they can be changed and saved again. A lost connection throws its
-    // DatabaseError (isConnectionLost()) with the whole log still pending.
-    QList<Rejected> applyUpdates();
+    // DatabaseError (isConnectionLost()) with the whole log still pending, and so does any
+    // other failure of the save as a whole (its read-back, its COMMIT, refusals for the
+    // moment that go on).
+    // A caller that reads the list again right after the save asks for WrittenRows::Typed:
+    // no row is read back, stored rows keep the values typed and a new row its key.
+    enum class WrittenRows
+    {
+        ReadBack,
+        Typed
+    };
+    QList<Rejected> applyUpdates(WrittenRows written = WrittenRows::ReadBack);
 
     void addIndex(const QString &name, const QString &field, bool descending);
     bool hasIndex(const QString &name) const { return m_indexes.contains(name); }

@@ -1,6 +1,7 @@
 #include "connection.h"
 
 #include "databaseerror.h"
+#include "transientretry.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -294,6 +295,20 @@ auto Connection::perform(const QByteArray &sql, Retry retry, Send send) -> declt
     }
 }
 
+// A statement in autocommit that the server refused for the moment did not take effect: it
+// is sent again, through the whole path (a connection marked broken is made again first).
+// Inside a transaction the refusal may have undone the statements before it, so only the
+// transaction's owner can run it again, whole; a statement that opens or ends one is left
+// to that owner too.
+template <typename Attempt>
+auto Connection::repeatIfRefused(const QByteArray &sql, Attempt attempt) -> decltype(attempt())
+{
+    requireOpen();
+    if (m_transactionLost || serverInTransaction() || endsTransaction(sql))
+        return attempt();
+    return TransientRetry::repeat(attempt);
+}
+
 void Connection::run(const QByteArray &sql)
 {
     if (m_trace)
@@ -305,12 +320,15 @@ void Connection::run(const QByteArray &sql)
 quint64 Connection::execute(const QString &sql)
 {
     const QByteArray text = sql.toUtf8();
-    return perform(text, writesNothing(text) ? Retry::Once : Retry::Never, [&]() -> quint64 {
-        run(text);
-        if (MYSQL_RES *result = mysql_store_result(m_mysql))
-            mysql_free_result(result);
-        const my_ulonglong affected = mysql_affected_rows(m_mysql);
-        return affected == my_ulonglong(-1) ? 0 : affected;
+    const Retry retry = writesNothing(text) ? Retry::Once : Retry::Never;
+    return repeatIfRefused(text, [&] {
+        return perform(text, retry, [&]() -> quint64 {
+            run(text);
+            if (MYSQL_RES *result = mysql_store_result(m_mysql))
+                mysql_free_result(result);
+            const my_ulonglong affected = mysql_affected_rows(m_mysql);
+            return affected == my_ulonglong(-1) ? 0 : affected;
+        });
     });
 }
 

@@ -18,6 +18,10 @@ struct st_mysql;
 // says it may not have been saved. Inside a transaction a lost connection fails every
 // statement until the transaction's COMMIT or ROLLBACK, so that the rest of a half-gone
 // transaction never lands on the new connection in autocommit.
+//
+// A write in autocommit that the server refuses for the moment (DatabaseError::
+// isTransient()) is sent again a few times after a short pause; then a plain message goes
+// out. Inside a transaction it is not: runTransaction() runs the whole transaction again.
 class Connection
 {
 public:
@@ -97,6 +101,8 @@ private:
     [[noreturn]] void throwLost(const QString &why, unsigned code, bool mayHaveRun) const;
     [[noreturn]] void throwStalled(bool mayHaveRun) const;
     void run(const QByteArray &sql);
+    template <typename Attempt>
+    auto repeatIfRefused(const QByteArray &sql, Attempt attempt) -> decltype(attempt());
 
     QString m_name;
     Params m_params;

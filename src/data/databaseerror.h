@@ -42,6 +42,24 @@ public:
         }
     }
 
+    // The server refused the statement for the moment only: it did not take effect (and a
+    // transaction it was part of is to be run again whole); the same work sent again can
+    // succeed.
+    bool isTransient() const { return isTransientCode(m_code); }
+
+    static bool isTransientCode(unsigned code)
+    {
+        switch (code) {
+        case 1047: // node not ready (WSREP has not yet prepared node for application use)
+        case 1180: // got error during COMMIT
+        case 1205: // lock wait time-out
+        case 1213: // deadlock, or a cluster's certification failure
+            return true;
+        default:
+            return false;
+        }
+    }
+
 private:
     QString m_kind;
     QString m_where;

@@ -4,6 +4,7 @@
 #include "databaseerror.h"
 #include "query.h"
 #include "sqltext.h"
+#include "transientretry.h"
 
 #include <QSet>
 #include <mysql.h>
@@ -33,24 +34,23 @@ QString whereClause(const Connection &connection, const QList<FieldDef> &fields,
     return terms.join(QStringLiteral(" and "));
 }
 
-// The single-column primary key of a table, or empty.
-QString primaryKeyOf(Connection &connection, const QString &table)
-{
-    const auto keys = connection.select(QStringLiteral("show keys from %1 where Key_name='PRIMARY'")
-                                            .arg(SqlText::quotedName(table)));
-    const int column = keys->columnIndex(QStringLiteral("Column_name"));
-    if (keys->rowCount() != 1 || column < 0)
-        return {};
-    const QByteArrayView name = RowStore::bytes(keys->row(0), column);
-    return QString::fromUtf8(name.data(), name.size());
-}
-
 } // namespace
 
 Provider::Provider(const QString &name, Query &query, QObject *parent)
     : QObject(parent), m_query(query)
 {
     setObjectName(name);
+}
+
+void Provider::setTable(const QString &table, const QString &keyColumn)
+{
+    m_table = table;
+    m_keyColumn = keyColumn;
+}
+
+QString Provider::table() const
+{
+    return m_table.isEmpty() ? SqlText::tableOf(m_query.sqlText()) : m_table;
 }
 
 std::shared_ptr<RowStore> Provider::fetch()
@@ -111,57 +111,27 @@ ApplyOutcome Provider::apply(const QList<FieldDef> &fields, const QList<PendingC
     if (changes.isEmpty())
         return outcome;
 
-    Connection &connection = m_query.connection();
-    const QString table = SqlText::tableOf(m_query.sqlText());
+    const QString table = this->table();
     QSet<int> refused;
     // Each pass either commits or sets at least one more change aside, so this ends.
     for (;;) {
-        Transaction transaction(connection);
-        QVector<quint64> insertIds(changes.size(), 0);
-        bool failed = false;
-        for (int i = 0; i < changes.size(); ++i) {
-            if (refused.contains(i))
-                continue;
-            const PendingChange &change = changes[i];
-            QString sql;
-            switch (change.kind) {
-            case ChangeKind::Insert:
-                sql = insertStatement(connection, table, fields, change.current);
-                break;
-            case ChangeKind::Modify:
-                sql = updateStatement(connection, table, fields, change);
-                break;
-            case ChangeKind::Delete:
-                sql = deleteStatement(connection, table, fields, change);
-                break;
-            }
-            if (sql.isEmpty())
-                continue;
-            QString error;
-            try {
-                const quint64 rows = connection.execute(sql);
-                if (change.kind == ChangeKind::Insert)
-                    insertIds[i] = mysql_insert_id(connection.handle());
-                else if (rows == 0)
-                    error = QStringLiteral("Record not found or changed by another user");
-                else if (rows > 1)
-                    error = QStringLiteral("Update affected more than 1 record.");
-            } catch (const DatabaseError &e) {
-                if (e.isConnectionLost())
-                    throw; // the outcome is unknown: nothing is sent again
-                error = e.message();
-            }
-            if (!error.isEmpty()) {
-                outcome.errors.append({i, error});
-                refused.insert(i);
-                failed = true;
-            }
+        QList<ApplyError> errors;
+        const bool committed = runTransaction(m_query.connection(), [&] {
+            // A run again after a transient refusal starts afresh: nothing of the run
+            // before counts.
+            errors.clear();
+            write(table, fields, changes, refused, errors, outcome);
+            if (!errors.isEmpty())
+                return false; // rolled back; the rest go again in a new pass
+            readBack(table, fields, changes, refused, columns, outcome);
+            return true;
+        });
+        if (committed)
+            break;
+        for (const ApplyError &error : errors) {
+            outcome.errors.append(error);
+            refused.insert(error.change);
         }
-        if (failed)
-            continue; // rolled back by the transaction's end; the rest go again
-        readBack(table, fields, changes, refused, insertIds, columns, outcome);
-        transaction.commit();
-        break;
     }
     for (int i = 0; i < changes.size(); ++i)
         if (!refused.contains(i))
@@ -171,65 +141,105 @@ ApplyOutcome Provider::apply(const QList<FieldDef> &fields, const QList<PendingC
     return outcome;
 }
 
+void Provider::write(const QString &table, const QList<FieldDef> &fields,
+                     const QList<PendingChange> &changes, const QSet<int> &refused,
+                     QList<ApplyError> &errors, ApplyOutcome &outcome)
+{
+    Connection &connection = m_query.connection();
+    outcome.insertIds = QVector<quint64>(changes.size(), 0);
+    for (int i = 0; i < changes.size(); ++i) {
+        if (refused.contains(i))
+            continue;
+        const PendingChange &change = changes[i];
+        QString sql;
+        switch (change.kind) {
+        case ChangeKind::Insert:
+            sql = insertStatement(connection, table, fields, change.current);
+            break;
+        case ChangeKind::Modify:
+            sql = updateStatement(connection, table, fields, change);
+            break;
+        case ChangeKind::Delete:
+            sql = deleteStatement(connection, table, fields, change);
+            break;
+        }
+        if (sql.isEmpty())
+            continue;
+        QString error;
+        try {
+            const quint64 rows = connection.execute(sql);
+            if (change.kind == ChangeKind::Insert)
+                outcome.insertIds[i] = mysql_insert_id(connection.handle());
+            else if (rows == 0)
+                error = QStringLiteral("Record not found or changed by another user");
+            else if (rows > 1)
+                error = QStringLiteral("Update affected more than 1 record.");
+        } catch (const DatabaseError &e) {
+            // Lost: the outcome is unknown and nothing is sent again. Transient: the server
+            // may have undone the whole transaction, which runs again.
+            if (e.isConnectionLost() || e.isTransient())
+                throw;
+            error = e.message();
+        }
+        if (!error.isEmpty())
+            errors.append({i, error});
+    }
+}
+
 void Provider::readBack(const QString &table, const QList<FieldDef> &fields,
                         const QList<PendingChange> &changes, const QSet<int> &refused,
-                        const QVector<quint64> &insertIds, const QList<QByteArray> &columns,
-                        ApplyOutcome &outcome)
+                        const QList<QByteArray> &columns, ApplyOutcome &outcome)
 {
     // Read inside the transaction, while the written rows are still locked by it, so the
-    // values kept as fetched are exactly the ones this save stored.
+    // values kept as fetched are exactly the ones this save stored. A failure here fails
+    // the save: the rows' stored values would not be known.
+    outcome.written.reset();
     outcome.writtenRow = QVector<int>(changes.size(), -1);
-    if (columns.isEmpty())
+    if (columns.isEmpty() || m_keyColumn.isEmpty())
+        return;
+    const QString &key = m_keyColumn;
+    int keyField = -1;
+    for (int i = 0; i < fields.size(); ++i)
+        if (!fields[i].isLookup() && fields[i].name.compare(key, Qt::CaseInsensitive) == 0)
+            keyField = i;
+    const bool keyRead = std::any_of(columns.cbegin(), columns.cend(), [&](const QByteArray &c) {
+        return QString::fromUtf8(c).compare(key, Qt::CaseInsensitive) == 0;
+    });
+    if (keyField < 0 || !keyRead)
         return;
     Connection &connection = m_query.connection();
-    try {
-        const QString key = primaryKeyOf(connection, table);
-        int keyField = -1;
-        for (int i = 0; i < fields.size() && !key.isEmpty(); ++i)
-            if (!fields[i].isLookup() && fields[i].name.compare(key, Qt::CaseInsensitive) == 0)
-                keyField = i;
-        if (keyField < 0)
-            return;
-        QVector<QByteArray> keyOf(changes.size());
-        QStringList keys;
-        for (int i = 0; i < changes.size(); ++i) {
-            const PendingChange &change = changes[i];
-            if (change.kind == ChangeKind::Delete || refused.contains(i))
-                continue;
-            const QVariant value = change.current.value(keyField);
-            if (!value.isNull())
-                keyOf[i] = value.toString().toUtf8();
-            else if (change.kind == ChangeKind::Insert && insertIds[i] != 0)
-                keyOf[i] = QByteArray::number(insertIds[i]);
-            if (!keyOf[i].isEmpty())
-                keys << connection.quoted(QString::fromUtf8(keyOf[i]));
-        }
-        if (keys.isEmpty())
-            return;
-        QStringList names;
-        for (const QByteArray &column : columns)
-            names << SqlText::quotedName(QString::fromUtf8(column));
-        auto rows =
-            connection.select(QStringLiteral("select %1 from %2 where %3 in (%4)")
-                                  .arg(names.join(QLatin1Char(',')), SqlText::quotedName(table),
-                                       SqlText::quotedName(key), keys.join(QLatin1Char(','))));
-        const int keyColumn = rows->columnIndex(key);
-        if (keyColumn < 0)
-            return;
-        for (int i = 0; i < changes.size(); ++i) {
-            if (keyOf[i].isEmpty())
-                continue;
-            for (std::size_t r = 0; r < rows->rowCount(); ++r)
-                if (!RowStore::isNull(rows->row(r), keyColumn) &&
-                    RowStore::bytes(rows->row(r), keyColumn) == keyOf[i])
-                    outcome.writtenRow[i] = int(r);
-        }
-        outcome.written = std::move(rows);
-    } catch (const DatabaseError &e) {
-        if (e.isConnectionLost())
-            throw;
-        // The statement of this dataset is not a plain table's columns: the rows keep
-        // their typed values as fetched.
-        outcome.writtenRow.fill(-1);
+    QVector<QByteArray> keyOf(changes.size());
+    QStringList keys;
+    for (int i = 0; i < changes.size(); ++i) {
+        const PendingChange &change = changes[i];
+        if (change.kind == ChangeKind::Delete || refused.contains(i))
+            continue;
+        const QVariant value = change.current.value(keyField);
+        if (!value.isNull())
+            keyOf[i] = value.toString().toUtf8();
+        else if (change.kind == ChangeKind::Insert && outcome.insertIds[i] != 0)
+            keyOf[i] = QByteArray::number(outcome.insertIds[i]);
+        if (!keyOf[i].isEmpty())
+            keys << connection.quoted(QString::fromUtf8(keyOf[i]));
     }
+    if (keys.isEmpty())
+        return;
+    QStringList names;
+    for (const QByteArray &column : columns)
+        names << SqlText::quotedName(QString::fromUtf8(column));
+    auto rows = connection.select(QStringLiteral("select %1 from %2 where %3 in (%4)")
+                                      .arg(names.join(QLatin1Char(',')), SqlText::quotedName(table),
+                                           SqlText::quotedName(key), keys.join(QLatin1Char(','))));
+    const int keyColumn = rows->columnIndex(key);
+    if (keyColumn < 0)
+        return;
+    for (int i = 0; i < changes.size(); ++i) {
+        if (keyOf[i].isEmpty())
+            continue;
+        for (std::size_t r = 0; r < rows->rowCount(); ++r)
+            if (!RowStore::isNull(rows->row(r), keyColumn) &&
+                RowStore::bytes(rows->row(r), keyColumn) == keyOf[i])
+                outcome.writtenRow[i] = int(r);
+    }
+    outcome.written = std::move(rows);
 }

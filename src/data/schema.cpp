@@ -12,7 +12,7 @@ const QHash<QString, Table> &allTables()
 {
     static const QHash<QString, Table> tables{
         {QStringLiteral("c_paciente"),
-         {{"Id_paciente", K::Integer},
+         {{"Id_paciente", K::Integer, 0, false, true},
           {"nome_pac", K::Text, 50},
           {"nome_social_pac", K::Text, 50},
           {"nascimento", K::Date},
@@ -40,35 +40,49 @@ const QHash<QString, Table> &allTables()
           {"dt_cad_pac", K::DateTime},
           {"cns_pac", K::Text, 20}}},
         {QStringLiteral("c_convenio"),
-         {{"id_convenio", K::Integer},
+         {{"id_convenio", K::Integer, 0, false, true},
           {"nome_convenio", K::Text, 50},
           {"tabela_convenio", K::Integer}}},
         {QStringLiteral("c_prof"),
-         {{"id_prof", K::Integer},          {"nome_prof", K::Text, 50},
-          {"senha_prof", K::Text, 10},      {"profissao_prof", K::Integer},
-          {"conselho_prof", K::Text, 6},    {"num_conselho_prof", K::Integer},
-          {"uf_conselho", K::Text, 2},      {"cpf_prof", K::Text, 14},
-          {"esp_prof", K::Text, 20},        {"esp_prof2", K::Text, 20},
-          {"id_empresa_prof", K::Integer},  {"id_relacionamento_prof", K::Integer},
-          {"mae_prof", K::Text, 50},        {"rg_prof", K::Text, 15},
-          {"tel_cel_prof", K::Text, 14},    {"tel_fixo_prof", K::Text, 14},
-          {"end_prof", K::Text, 50},        {"num_end_prof", K::Integer},
-          {"compl_end_prof", K::Text, 20},  {"cep_end_prof", K::Text, 9},
-          {"bairro_end_prof", K::Text, 30}, {"cidade_prof", K::Text, 50},
-          {"foto_prof", K::Blob},           {"email_prof", K::Text, 70},
-          {"cns_prof", K::Text, 255},       {"nasc_prof", K::Date},
-          {"status_prof", K::Text, 1},      {"tipo_prof", K::Text, 1}}},
+         {{"id_prof", K::Integer, 0, false, true},
+          {"nome_prof", K::Text, 50},
+          {"senha_prof", K::Text, 10},
+          {"profissao_prof", K::Integer},
+          {"conselho_prof", K::Text, 6},
+          {"num_conselho_prof", K::Integer},
+          {"uf_conselho", K::Text, 2},
+          {"cpf_prof", K::Text, 14},
+          {"esp_prof", K::Text, 25},
+          {"esp_prof2", K::Text, 25},
+          {"id_empresa_prof", K::Integer},
+          {"id_relacionamento_prof", K::Integer},
+          {"mae_prof", K::Text, 50},
+          {"rg_prof", K::Text, 15},
+          {"tel_cel_prof", K::Text, 14},
+          {"tel_fixo_prof", K::Text, 14},
+          {"end_prof", K::Text, 50},
+          {"num_end_prof", K::Integer},
+          {"compl_end_prof", K::Text, 20},
+          {"cep_end_prof", K::Text, 9},
+          {"bairro_end_prof", K::Text, 30},
+          {"cidade_prof", K::Text, 50},
+          {"foto_prof", K::Blob},
+          {"email_prof", K::Text, 70},
+          {"cns_prof", K::Text, 255},
+          {"nasc_prof", K::Date},
+          {"status_prof", K::Text, 1},
+          {"tipo_prof", K::Text, 1}}},
         {QStringLiteral("c_profissao"),
-         {{"id_profissao", K::Integer},
+         {{"id_profissao", K::Integer, 0, false, true},
           {"nome_profissao", K::Text, 25},
           {"nome_conselho", K::Text, 10}}},
         {QStringLiteral("espec_prof"),
-         {{"id_esp", K::Integer},
+         {{"id_esp", K::Integer, 0, false, true},
           {"especialidade", K::Text, 25},
           {"subespecialidade", K::Text, 30},
           {"profissao_id", K::Integer}}},
         {QStringLiteral("proced_tab"),
-         {{"Id_proced", K::Integer},
+         {{"Id_proced", K::Integer, 0, false, true},
           {"codigo_p", K::Text, 15},
           {"convenio_id", K::Integer},
           {"nome_proced", K::Text, 70},
@@ -84,7 +98,7 @@ const QHash<QString, Table> &allTables()
           {"jejum_proced", K::Text, 3},
           {"acomp_proced", K::Text, 3}}},
         {QStringLiteral("agenda"),
-         {{"id_agenda", K::Integer},
+         {{"id_agenda", K::Integer, 0, false, true},
           {"data_agenda", K::Date},
           {"hora_agenda", K::Time},
           {"id_profissional", K::Integer},
@@ -117,6 +131,14 @@ QStringList Schema::tables()
 QList<Schema::Column> Schema::columns(const QString &table)
 {
     return allTables().value(table);
+}
+
+QString Schema::keyOf(const QString &table)
+{
+    for (const Column &c : allTables().value(table))
+        if (c.key)
+            return QLatin1String(c.name);
+    return {};
 }
 
 QList<FieldDef> Schema::fields(const QString &table, const QStringList &names)

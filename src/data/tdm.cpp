@@ -84,27 +84,37 @@ Tdm::~Tdm() = default;
 
 void Tdm::buildCatalogue()
 {
-    auto chain = [this](const char *suffix, const QStringList &lines, QList<FieldDef> fields,
-                        Query *&sq, Provider *&dsp, ClientDataSet *&cds, DataSource *&ds) {
+    // Each list is told the table it writes to and its key once, here, instead of finding
+    // them at every save.
+    auto chain = [this](const char *suffix, const QString &table, const QStringList &lines,
+                        QList<FieldDef> fields, Query *&sq, Provider *&dsp, ClientDataSet *&cds,
+                        DataSource *&ds) {
         const QString x = QLatin1String(suffix);
         sq = new Query(QStringLiteral("sq_") + x, my_tolvana, lines, this);
         dsp = new Provider(QStringLiteral("dsp_") + x, *sq, this);
+        dsp->setTable(table, Schema::keyOf(table));
         cds = new ClientDataSet(QStringLiteral("cds_") + x, dsp, std::move(fields), this);
         ds = new DataSource(QStringLiteral("ds_") + x, cds, this);
     };
-#define CHAIN(X, LINES, FIELDS) chain(#X, LINES, FIELDS, sq_##X, dsp_##X, cds_##X, ds_##X)
+#define CHAIN(X, TABLE, LINES, FIELDS)                                                             \
+    chain(#X, TABLE, LINES, FIELDS, sq_##X, dsp_##X, cds_##X, ds_##X)
 
     const QString paciente = QStringLiteral("c_paciente");
     const QString agenda = QStringLiteral("agenda");
+    const QString insurers = QStringLiteral("c_convenio");
+    const QString profs = QStringLiteral("c_prof");
+    const QString professions = QStringLiteral("c_profissao");
+    const QString specialities = QStringLiteral("espec_prof");
+    const QString prices = QStringLiteral("proced_tab");
     const QStringList agendaFields =
         words("hora_agenda nome_pac_agenda id_profissional data_agenda");
 
     // Insurers first: the patient lists look their names up there.
-    const QList<FieldDef> insurerFields = Schema::fields(
-        QStringLiteral("c_convenio"), words("id_convenio nome_convenio tabela_convenio"));
-    CHAIN(convenio, {QStringLiteral("select * from c_convenio order by nome_convenio")},
+    const QList<FieldDef> insurerFields =
+        Schema::fields(insurers, words("id_convenio nome_convenio tabela_convenio"));
+    CHAIN(convenio, insurers, {QStringLiteral("select * from c_convenio order by nome_convenio")},
           insurerFields);
-    CHAIN(lista_conv,
+    CHAIN(lista_conv, insurers,
           (QStringList{QStringLiteral("select * from c_convenio"),
                        QStringLiteral("order by nome_convenio")}),
           insurerFields);
@@ -115,7 +125,7 @@ void Tdm::buildCatalogue()
     setMask(pac, "tel_fixo_pac", QStringLiteral("!\\(99\\)0000-0000;1;_"));
     pac.append(lookupField("conv", 40, "convenio", cds_convenio, "id_convenio", "nome_convenio"));
     pac.append(Schema::fields(paciente, {QStringLiteral("cns_pac")}));
-    CHAIN(pac,
+    CHAIN(pac, paciente,
           {QStringLiteral("select * from c_paciente where nome_pac='xxxxxx' order by nome_pac")},
           pac);
 
@@ -123,14 +133,15 @@ void Tdm::buildCatalogue()
     attendance.append(Schema::fields(paciente, {QStringLiteral("cns_pac")}));
     attendance.append(
         lookupField("conv_nome", 30, "convenio", cds_lista_conv, "id_convenio", "nome_convenio"));
-    CHAIN(pac_atend, {QStringLiteral("select * from c_paciente where id_paciente=:id_pac limit 1")},
+    CHAIN(pac_atend, paciente,
+          {QStringLiteral("select * from c_paciente where id_paciente=:id_pac limit 1")},
           attendance);
-    CHAIN(agend,
+    CHAIN(agend, paciente,
           {QStringLiteral("select * from c_paciente where id_paciente=:id_pac_agend limit 1")},
           attendance);
 
     QList<FieldDef> prof = Schema::fields(
-        QStringLiteral("c_prof"),
+        profs,
         words("id_prof nome_prof num_conselho_prof uf_conselho id_empresa_prof "
               "id_relacionamento_prof mae_prof rg_prof tel_cel_prof tel_fixo_prof end_prof "
               "num_end_prof compl_end_prof cep_end_prof bairro_end_prof cidade_prof foto_prof "
@@ -138,38 +149,38 @@ void Tdm::buildCatalogue()
     setMask(prof, "tel_cel_prof", QStringLiteral("\\(00\\)00000\\-0000;0;"));
     setMask(prof, "tel_fixo_prof", QStringLiteral("\\(00\\)0000\\-0000;0;"));
     setMask(prof, "cpf_prof", QStringLiteral("000\\.000\\.000\\-00;1;_"));
-    CHAIN(prof, {QStringLiteral("select * from c_prof order by nome_prof")}, prof);
+    CHAIN(prof, profs, {QStringLiteral("select * from c_prof order by nome_prof")}, prof);
 
-    CHAIN(profissao, {QStringLiteral("select * from c_profissao order by nome_profissao")},
-          Schema::fields(QStringLiteral("c_profissao"),
-                         words("id_profissao nome_profissao nome_conselho")));
-    CHAIN(cria_ag, {QStringLiteral("select * from c_prof order by nome_prof")},
-          Schema::fields(QStringLiteral("c_prof"), words("id_prof nome_prof profissao_prof")));
+    CHAIN(profissao, professions,
+          {QStringLiteral("select * from c_profissao order by nome_profissao")},
+          Schema::fields(professions, words("id_profissao nome_profissao nome_conselho")));
+    CHAIN(cria_ag, profs, {QStringLiteral("select * from c_prof order by nome_prof")},
+          Schema::fields(profs, words("id_prof nome_prof profissao_prof")));
 
-    CHAIN(calend,
+    CHAIN(calend, agenda,
           (QStringList{QStringLiteral("select hora_agenda,nome_pac_agenda,id_profissional,"
                                       "data_agenda from agenda "),
                        QStringLiteral("where data_agenda='2000-01-01'"),
                        QStringLiteral("order by data_agenda,hora_agenda")}),
           Schema::fields(agenda, agendaFields));
     CHAIN(
-        calend_v,
+        calend_v, agenda,
         (QStringList{QStringLiteral("select id_agenda,hora_agenda,nome_pac_agenda,"
                                     "id_profissional,data_agenda,nome_proced_agenda from agenda "),
                      QStringLiteral("where data_agenda='2000-01-01'"),
                      QStringLiteral("order by data_agenda,hora_agenda")}),
         Schema::fields(agenda, words("hora_agenda nome_pac_agenda id_profissional data_agenda "
                                      "nome_proced_agenda id_agenda")));
-    CHAIN(espec, {QStringLiteral("select * from espec_prof order by especialidade")},
-          Schema::fields(QStringLiteral("espec_prof"),
-                         words("id_esp especialidade subespecialidade profissao_id")));
+    CHAIN(
+        espec, specialities, {QStringLiteral("select * from espec_prof order by especialidade")},
+        Schema::fields(specialities, words("id_esp especialidade subespecialidade profissao_id")));
 
     FieldDef agendado;
     agendado.name = QStringLiteral("h_agendado");
     agendado.kind = FieldKind::BigInt;
     FieldDef total = agendado;
     total.name = QStringLiteral("h_total");
-    CHAIN(calend_c,
+    CHAIN(calend_c, agenda,
           (QStringList{QStringLiteral("select count(*) as h_total,count(nome_pac_agenda) as "
                                       "h_agendado from agenda "),
                        QStringLiteral("where "), QStringLiteral("id_profissional=:id_prof_agend"),
@@ -177,7 +188,7 @@ void Tdm::buildCatalogue()
           (QList<FieldDef>{agendado, total}));
     // One row per date; the other columns are aggregated so that servers running with
     // ONLY_FULL_GROUP_BY accept it.
-    CHAIN(calend_d,
+    CHAIN(calend_d, agenda,
           (QStringList{QStringLiteral("select min(hora_agenda) as hora_agenda,min(nome_pac_agenda) "
                                       "as nome_pac_agenda,min(id_profissional) as "
                                       "id_profissional,data_agenda from agenda "),
@@ -188,22 +199,23 @@ void Tdm::buildCatalogue()
           Schema::fields(agenda, agendaFields));
 
     CHAIN(
-        tab,
+        tab, prices,
         (QStringList{QStringLiteral("select distinct(compet_proced),convenio_id from proced_tab "),
                      QStringLiteral("where "), QStringLiteral("convenio_id=:c_id"), QString()}),
-        Schema::fields(QStringLiteral("proced_tab"), words("compet_proced convenio_id")));
-    CHAIN(tabela,
+        Schema::fields(prices, words("compet_proced convenio_id")));
+    CHAIN(tabela, prices,
           (QStringList{QStringLiteral("select * from proced_tab "), QStringLiteral("where "),
                        QStringLiteral("convenio_id=:c_id"), QStringLiteral("and"),
                        QStringLiteral("compet_proced=:dt_comp"), QString()}),
-          Schema::fields(QStringLiteral("proced_tab"),
+          Schema::fields(prices,
                          words("Id_proced codigo_p convenio_id nome_proced valor_proced vl_p_inst "
                                "vl_prof vl_prof_anest vl_equipamento_anest vl_protese "
                                "compet_proced detalhe_proced orgao_proced jejum_proced "
                                "acomp_proced")));
-    CHAIN(log, {QStringLiteral("select * from c_prof where status_prof=1 order by nome_prof")},
+    CHAIN(log, profs,
+          {QStringLiteral("select * from c_prof where status_prof=1 order by nome_prof")},
           Schema::fields(
-              QStringLiteral("c_prof"),
+              profs,
               words("id_prof nome_prof senha_prof profissao_prof conselho_prof num_conselho_prof "
                     "uf_conselho cpf_prof esp_prof esp_prof2 id_empresa_prof "
                     "id_relacionamento_prof mae_prof rg_prof tel_cel_prof tel_fixo_prof end_prof "

@@ -1,6 +1,7 @@
 #include "professionalscreen.h"
 
 #include "accessibility.h"
+#include "clientdataset.h"
 #include "dbcombobox.h"
 #include "dbedit.h"
 #include "dbgrid.h"
@@ -91,6 +92,14 @@ ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : QWidget(paren
     buttons->addWidget(lb_status_prof, 1);
     page->addLayout(buttons);
 
+    // The council label names the council of the shown professional's own profession, the
+    // one a save stores: none without a profession, never the one shown last.
+    for (auto signal : {&ClientDataSet::reset, &ClientDataSet::stateChanged})
+        connect(dm.cds_prof, signal, this, [this] { showCouncil(); });
+    for (auto signal : {&ClientDataSet::currentChanged, &ClientDataSet::rowChanged})
+        connect(dm.cds_prof, signal, this, [this] { showCouncil(); });
+    connect(dm.cds_profissao, &ClientDataSet::reset, this, [this] { showCouncil(); });
+
     Handler::on(dblc_profissao, &DbLookupComboBox::picked, this, [this] { dblc_profissaoClick(); });
     Handler::on(dbg_prof, &DbGrid::titleClick, this,
                 [this](int column) { dbg_profTitleClick(column); });
@@ -151,8 +160,6 @@ void ProfessionalScreen::buildFields(QGridLayout *grid)
         dbt_conselho = new DbText(this);
         dbt_conselho->setObjectName(QStringLiteral("dbt_conselho"));
         dbt_conselho->setAccessibleName(QStringLiteral("Conselho"));
-        dbt_conselho->setDataSource(m_dm.ds_profissao);
-        dbt_conselho->setDataField(QStringLiteral("nome_conselho"));
         auto *cell = new QWidget(this);
         auto *line = new QHBoxLayout(cell);
         line->setContentsMargins(0, 0, 0, 0);
@@ -221,19 +228,31 @@ void ProfessionalScreen::bt_cancela_profClick()
     m_dm.cds_prof->refresh();
 }
 
-QVariant ProfessionalScreen::ownCouncil() const
+QVariant ProfessionalScreen::councilName() const
 {
     const ClientDataSet &professions = *m_dm.cds_profissao;
-    const QVariant profession = m_dm.cds_prof->value(QStringLiteral("profissao_prof"));
+    const QVariant profession = m_dm.cds_prof->isActive()
+                                    ? m_dm.cds_prof->value(QStringLiteral("profissao_prof"))
+                                    : QVariant();
     if (profession.isNull() || !professions.isActive())
         return {};
     const int key = professions.fieldIndex(QStringLiteral("id_profissao"));
     const int council = professions.fieldIndex(QStringLiteral("nome_conselho"));
     for (int row = 0; row < professions.recordCount(); ++row) {
         if (professions.valueAt(row, key) == profession)
-            return ProfessionalRules::council(professions.valueAt(row, council));
+            return professions.valueAt(row, council);
     }
     return {};
+}
+
+QVariant ProfessionalScreen::ownCouncil() const
+{
+    return ProfessionalRules::council(councilName());
+}
+
+void ProfessionalScreen::showCouncil()
+{
+    dbt_conselho->setText(councilName().toString());
 }
 
 void ProfessionalScreen::bt_salva_profClick()

@@ -55,8 +55,11 @@ public:
 
 private:
     void buildFields(QGridLayout *grid);
-    // The council of the profession the current professional holds, as conselho_prof keeps it.
+    // The council name of the profession the current professional holds; null for none.
+    QVariant councilName() const;
+    // That council as conselho_prof keeps it.
     QVariant ownCouncil() const;
+    void showCouncil();
 
     Tdm &m_dm;
     QList<QPair<QString, QString>> m_captions; // field and caption in screen order, for messages

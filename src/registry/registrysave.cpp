@@ -70,7 +70,7 @@ RegistrySave::Outcome RegistrySave::apply(ClientDataSet &list, QWidget *saveButt
     const int pending = list.changeCount();
     QList<ClientDataSet::Rejected> rejected;
     try {
-        rejected = list.applyUpdates();
+        rejected = list.applyUpdates(told.written);
     } catch (const DatabaseError &e) {
         if (!e.isConnectionLost())
             throw;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QWidget>
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -29,11 +30,15 @@ bool errorBoxOpen();
 int errorBoxesShown();
 
 // Connects a signal to a handler that runs through run(). The handler may take the
-// signal's arguments or none.
+// signal's arguments or none. A handler whose context is a disabled widget (a screen the
+// login may not use) does nothing, whatever emitted the signal.
 template <typename Sender, typename Signal, typename Function>
 QMetaObject::Connection on(Sender *sender, Signal signal, QObject *context, Function function)
 {
-    return QObject::connect(sender, signal, context, [function](auto &&...args) {
+    return QObject::connect(sender, signal, context, [function, context](auto &&...args) {
+        if (const auto *widget = qobject_cast<const QWidget *>(context);
+            widget && !widget->isEnabled())
+            return;
         run([&] {
             if constexpr (std::is_invocable_v<Function, decltype(args)...>)
                 function(args...);

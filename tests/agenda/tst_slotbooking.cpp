@@ -1,7 +1,9 @@
 #include "databaseerror.h"
 #include "slotbooking.h"
 #include "testdatabase.h"
+#include "transientretry.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <array>
 #include <barrier>
@@ -146,6 +148,37 @@ private slots:
         QCOMPARE(column("nome_pac_agenda", 1), "<livre>");
         QCOMPARE(column("nome_proced_agenda", 1), "<livre>");
         QVERIFY(!SlotBooking::unbook(*connection, 1, "MARIO SOUZA"));
+    }
+
+    // The server refuses the booking for the moment (here a lock wait on the slot another
+    // workstation holds): the booking did not take effect and is sent again after a pause.
+    // When the slot was taken meanwhile it matches no row and the screen says so.
+    void aBookingRefusedForTheMomentIsSentAgain_data()
+    {
+        QTest::addColumn<bool>("takenMeanwhile");
+        QTest::newRow("slot still free") << false;
+        QTest::newRow("slot taken meanwhile") << true;
+    }
+    void aBookingRefusedForTheMomentIsSentAgain()
+    {
+        QFETCH(bool, takenMeanwhile);
+        const std::unique_ptr<Connection> own = TestDatabase::connect();
+        const std::unique_ptr<Connection> other = TestDatabase::connect();
+        own->execute(QStringLiteral("set session innodb_lock_wait_timeout=1"));
+        other->execute(QStringLiteral("START TRANSACTION"));
+        other->select(QStringLiteral("select * from agenda where id_agenda=1 for update"));
+        int pauses = 0;
+        const TransientRetry::Pause previous = TransientRetry::setPause([&](int) {
+            if (++pauses > 1)
+                return;
+            if (takenMeanwhile)
+                SlotBooking::book(*other, 1, "BRUNO LIMA", "RETORNO");
+            other->execute(QStringLiteral("COMMIT"));
+        });
+        const auto restore = qScopeGuard([&] { TransientRetry::setPause(previous); });
+        QCOMPARE(SlotBooking::book(*own, 1, "ANA PEREIRA", "CONSULTA"), !takenMeanwhile);
+        QCOMPARE(pauses, 1);
+        QCOMPARE(column("nome_pac_agenda", 1), takenMeanwhile ? "BRUNO LIMA" : "ANA PEREIRA");
     }
 
     void blankNameIsRefused_data()

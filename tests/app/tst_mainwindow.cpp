@@ -92,6 +92,7 @@ private slots:
         QFETCH(int, bottom);
         QFETCH(bool, scrolls);
         openWindow();
+        window->applyProfile(LoginOutcome::FullMenu);
         window->bringToFront(panel);
         window->resize(client + window->size() - window->centralWidget()->size());
         QTRY_COMPARE(window->centralWidget()->size(), client);

@@ -34,6 +34,10 @@ void TestUpdateAtStart::showTimeStepsGoOnToTheLogin_data()
     const QString question = QStringLiteral("Shutdown application to update executable files ?");
     QTest::newRow("server unreachable")
         << "none" << QList<Dialogs::Answer>() << QStringList{""} << false;
+    QTest::newRow("server never answers")
+        << "silent" << QList<Dialogs::Answer>()
+        << QStringList{QStringLiteral("O servidor de atualizacao nao respondeu em 1 segundo.")}
+        << false;
     QTest::newRow("same version") << "20.12.21.1" << QList<Dialogs::Answer>() << QStringList()
                                   << false;
     QTest::newRow("newer version, answer no")
@@ -66,7 +70,10 @@ void TestUpdateAtStart::showTimeStepsGoOnToTheLogin()
     const Signature::KeyPair keys = Signature::generate();
     WebServer server;
     QString address = server.address();
-    if (publication == u"none") {
+    if (publication == u"silent") {
+        server.stalls.insert(QStringLiteral("/administracao/tolvana/Tolvana.INF"),
+                             WebServer::Stall::Silent);
+    } else if (publication == u"none") {
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
         address = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
@@ -88,6 +95,9 @@ void TestUpdateAtStart::showTimeStepsGoOnToTheLogin()
     auto update = std::make_unique<WebUpdate>(
         address, QString::fromLatin1(keys.publicKey.toBase64()), places);
     update->setOfflineReport([] { return false; });
+    UpdateLimits limits;
+    limits.controlFileMs = 1000;
+    update->setLimits(limits);
 
     ScriptedDialogs dialogs;
     dialogs.answers = answers;

@@ -1,8 +1,11 @@
 #include "controlfile.h"
 #include "signature.h"
 #include "updaterefused.h"
+#include "versionfloor.h"
 #include "versionorder.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The control file's signature, format and paths, and the order of versions.
@@ -18,6 +21,8 @@ private slots:
     void signedFileReadsBack();
     void refused_data();
     void refused();
+    void expiry();
+    void versionFloor();
 
 private:
     static ControlFile sample();
@@ -87,6 +92,7 @@ ControlFile TestUpdateControl::sample()
     control.version = QStringLiteral("20.12.21.2");
     control.date = QDate(2026, 12, 13);
     control.time = QTime(14, 30);
+    control.expires = QDateTime(QDate(2026, 12, 20), QTime(14, 30));
     control.files.append({QStringLiteral("tolvana"), 120, QByteArray(32, 'a'), true});
     control.files.append({QStringLiteral("lib/dados.txt"), 7, QByteArray(32, 'b'), false});
     control.whatsNew = QStringLiteral("Agenda mais rapida.\nNovo relatorio.");
@@ -97,12 +103,14 @@ ControlFile TestUpdateControl::sample()
 void TestUpdateControl::signedFileReadsBack()
 {
     const QByteArray text = sample().signedText(keys().secretKey);
-    QVERIFY(text.contains("date=13/12/2026\ntime=14:30\n"));
+    QVERIFY(
+        text.contains("date=13/12/2026\ntime=14:30\nexpiredate=20/12/2026\nexpiretime=14:30\n"));
 
     const ControlFile read = ControlFile::read(text, keys().publicKey);
     QCOMPARE(read.version, sample().version);
     QCOMPARE(read.date, sample().date);
     QCOMPARE(read.time, sample().time);
+    QCOMPARE(read.expires, sample().expires);
     QCOMPARE(read.files.size(), 2);
     QCOMPARE(read.files[1].path, QStringLiteral("lib/dados.txt"));
     QCOMPARE(read.files[1].size, 7);
@@ -128,6 +136,8 @@ void TestUpdateControl::refused_data()
     ControlFile absolute = sample();
     absolute.files[0].path = QStringLiteral("/usr/bin/tolvana");
     QByteArray badVersion = sample().body().replace("version=20.12.21.2", "version=vinte");
+    ControlFile withoutExpiry = sample(); // as an older publisher wrote it
+    withoutExpiry.expires = {};
 
     QTest::newRow("unsigned") << sample().body() << "nao esta assinado";
     QTest::newRow("signed with another key")
@@ -152,6 +162,9 @@ void TestUpdateControl::refused_data()
                "[signature]\ned25519=" + Signature::sign(badVersion, keys().secretKey).toBase64() +
                "\n"
         << "versao 'vinte'";
+    QTest::newRow("no expiry")
+        << withoutExpiry.signedText(keys().secretKey)
+        << "sem validade expiredate e expiretime; publique de novo com o tolvana-publish atual";
 }
 
 void TestUpdateControl::refused()
@@ -166,6 +179,52 @@ void TestUpdateControl::refused()
                  qPrintable(refused.text()));
         QVERIFY2(refused.text().contains(reason), qPrintable(refused.text()));
     }
+}
+
+void TestUpdateControl::expiry()
+{
+    const ControlFile control = sample();
+    control.refuseIfExpired(control.expires.addSecs(-60));
+    QVERIFY_THROWS_EXCEPTION(UpdateRefused, control.refuseIfExpired(control.expires));
+    try {
+        control.refuseIfExpired(control.expires.addDays(30));
+        QFAIL("accepted");
+    } catch (const UpdateRefused &refused) {
+        QCOMPARE(refused.text(),
+                 QStringLiteral("Atualizacao recusada: o arquivo de controle da versao 20.12.21.2 "
+                                "expirou em 20/12/2026 14:30; o publicador precisa publica-la de "
+                                "novo."));
+    }
+}
+
+void TestUpdateControl::versionFloor()
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("programa"));
+    const QString data = dir.filePath(QStringLiteral("dados"));
+    const QString file = QLatin1Char('/') + QLatin1String(VersionFloor::fileName);
+    const VersionFloor floor({program, data});
+    QCOMPARE(floor.version(), QString());
+
+    QVERIFY(floor.raise(QStringLiteral("20.12.21.3")));
+    QCOMPARE(floor.version(), QStringLiteral("20.12.21.3"));
+    QVERIFY(QFile::exists(program + file));
+    QVERIFY(floor.raise(QStringLiteral("20.12.21.2"))); // never lowered
+    QCOMPARE(floor.version(), QStringLiteral("20.12.21.3"));
+
+    // A program folder that cannot take it (here not even a folder): the user's data folder.
+    const QString notAFolder = dir.filePath(QStringLiteral("arquivo"));
+    QFile plain(notAFolder);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const VersionFloor elsewhere({notAFolder + QStringLiteral("/programa"), data});
+    QVERIFY(elsewhere.raise(QStringLiteral("20.12.21.4")));
+    QVERIFY(QFile::exists(data + file));
+    QCOMPARE(elsewhere.version(), QStringLiteral("20.12.21.4"));
+    // Read from every place: the highest counts.
+    QCOMPARE(floor.version(), QStringLiteral("20.12.21.4"));
+    QVERIFY(!VersionFloor({notAFolder + QStringLiteral("/programa")})
+                 .raise(QStringLiteral("20.12.21.5")));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateControl)

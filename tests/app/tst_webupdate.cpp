@@ -3,6 +3,7 @@
 #include "publication.h"
 #include "scripteddialogs.h"
 #include "signature.h"
+#include "versionfloor.h"
 #include "webserver.h"
 #include "webupdate.h"
 
@@ -11,9 +12,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <unistd.h>
@@ -69,6 +72,26 @@ QStringList stagingFolders()
     return QDir(QDir::tempPath()).entryList({QStringLiteral("tolvana-atualizacao-*")}, QDir::Dirs);
 }
 
+QPushButton *visibleCancelButton()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *button = window->findChild<QPushButton *>(QStringLiteral("bt_cancelar")))
+            if (button->isVisible())
+                return button;
+    return nullptr;
+}
+
+// Time-outs short enough for a test; each case sets the one it is about.
+UpdateLimits shortLimits(int idleMs, int deadlineMs)
+{
+    UpdateLimits limits;
+    limits.idleMs = idleMs;
+    limits.controlFileMs = deadlineMs;
+    limits.fileBaseMs = deadlineMs;
+    limits.slowestBytesPerSecond = 1 << 30;
+    return limits;
+}
+
 } // namespace
 
 class TestWebUpdate : public QObject
@@ -92,6 +115,15 @@ private slots:
     void updateStoppedMidwayIsUndone_data();
     void updateStoppedMidwayIsUndone();
     void publisherMakesKeysAndPublishesAFolder();
+    void publisherTakesRelativeFolders_data();
+    void publisherTakesRelativeFolders();
+    void stalledServerIsLeftInTime_data();
+    void stalledServerIsLeftInTime();
+    void endlessControlFileIsCutAtItsLimit();
+    void cancelLeavesTheServer_data();
+    void cancelLeavesTheServer();
+    void olderVersionAfterANewerOneIsRefused();
+    void expiredPublicationIsRefusedUntilPublishedAgain();
     void updaterRestoresWhenTheNewVersionDoesNotStart();
 
 private:
@@ -103,6 +135,7 @@ private:
                                          std::optional<QString> key = std::nullopt);
     QString program() const { return m_dir.filePath(QStringLiteral("programa")); }
     QString release() const { return m_dir.filePath(QStringLiteral("versao")); }
+    QString userData() const { return m_dir.filePath(QStringLiteral("dados-do-usuario")); }
     QMap<QString, QByteArray> programFiles() const;
 
     std::unique_ptr<WebServer> m_server;
@@ -116,6 +149,7 @@ void TestWebUpdate::init()
     m_server = std::make_unique<WebServer>();
     QDir(program()).removeRecursively();
     QDir(release()).removeRecursively();
+    QDir(userData()).removeRecursively();
     writeFile(program() + QStringLiteral("/tolvana"), ::program(program(), "antiga"), true);
     writeFile(program() + QStringLiteral("/lib/dados.txt"), "dados antigos\n");
     writeFile(release() + QStringLiteral("/tolvana"), ::program(program(), "nova"), true);
@@ -130,8 +164,10 @@ QMap<QString, QByteArray> TestWebUpdate::programFiles() const
     QDirIterator it(program(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        // What the stand-ins record, and the version floor kept beside the program.
         if (!path.endsWith(QLatin1String("started.txt")) &&
-            !path.endsWith(QLatin1String("signals.txt"))) // what the stand-ins record
+            !path.endsWith(QLatin1String("signals.txt")) &&
+            !path.endsWith(QLatin1String(VersionFloor::fileName)))
             files.insert(QDir(program()).relativeFilePath(path), contents(path));
     }
     return files;
@@ -144,6 +180,11 @@ void TestWebUpdate::publish(const QString &version, const QByteArray &secretKey,
     control.whatsNew = texts.whatsNew;
     control.licence = texts.licence;
     control.silentRestart = texts.silentRestart;
+    if (texts.expires.isValid()) {
+        control.expires = texts.expires;
+        control.date = texts.date;
+        control.time = texts.time;
+    }
     m_server->files.clear();
     m_server->files.insert(controlPath,
                            control.signedText(secretKey.isEmpty() ? m_keys.secretKey : secretKey));
@@ -161,6 +202,7 @@ std::unique_ptr<WebUpdate> TestWebUpdate::updateFor(const QString &server, qint6
     places.updaterPath = QStringLiteral(TOLVANA_UPDATER);
     places.waitPid = waitPid;
     places.installedVersion = installed;
+    places.dataFolder = userData();
     auto update = std::make_unique<WebUpdate>(
         server, key.value_or(QString::fromLatin1(m_keys.publicKey.toBase64())), places);
     update->setOfflineReport([] { return false; });
@@ -508,6 +550,216 @@ void TestWebUpdate::publisherMakesKeysAndPublishesAFolder()
                  contents(release() + QLatin1Char('/') + file.path));
     QVERIFY(control.files.last().executable); // tolvana, sorted last
     QVERIFY(!control.files.first().executable);
+}
+
+void TestWebUpdate::publisherTakesRelativeFolders_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("validDays");
+    QTest::newRow("valid a week unless told") << QStringList() << 7;
+    QTest::newRow("--valid-days") << QStringList{QStringLiteral("--valid-days"),
+                                                 QStringLiteral("30")}
+                                  << 30;
+}
+
+void TestWebUpdate::publisherTakesRelativeFolders()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, validDays);
+    const QString key = m_dir.filePath(QStringLiteral("relativo.key"));
+    QFile::remove(key);
+    Publication::writeKeyFile(key, m_keys.secretKey, true);
+    QDir(m_dir.filePath(QStringLiteral("site"))).removeRecursively();
+
+    QProcess publisher;
+    publisher.setWorkingDirectory(m_dir.path());
+    publisher.start(QStringLiteral(TOLVANA_PUBLISH),
+                    QStringList{QStringLiteral("publish"), QStringLiteral("--key"),
+                                QStringLiteral("relativo.key"), QStringLiteral("--from"),
+                                QStringLiteral("versao"), QStringLiteral("--to"),
+                                QStringLiteral("site"), QStringLiteral("--version"),
+                                QStringLiteral("20.12.21.2")} +
+                        options);
+    QVERIFY(publisher.waitForFinished());
+    QVERIFY2(publisher.exitCode() == 0, publisher.readAllStandardError().constData());
+    const QString web = m_dir.filePath(QStringLiteral("site"));
+    const ControlFile control = ControlFile::read(contents(web + controlPath), m_keys.publicKey);
+    QCOMPARE(control.files.size(), 3);
+    for (const UpdateFile &file : control.files)
+        QCOMPARE(contents(web + QStringLiteral("/administracao/tolvana/") + file.path),
+                 contents(release() + QLatin1Char('/') + file.path));
+    QCOMPARE(control.expires, QDateTime(control.date, control.time).addDays(validDays));
+}
+
+void TestWebUpdate::stalledServerIsLeftInTime_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<WebServer::Stall>("stall");
+    QTest::addColumn<int>("idleMs");
+    QTest::addColumn<int>("deadlineMs");
+    QTest::addColumn<QString>("told");
+    const QString control = controlPath;
+    const QString file = QStringLiteral("/administracao/tolvana/lib/dados.txt");
+    const QString twoSeconds =
+        QStringLiteral("O servidor de atualizacao nao respondeu em 2 segundos.");
+    QTest::newRow("control file never answered, deadline")
+        << control << WebServer::Stall::Silent << 60000 << 2000 << twoSeconds;
+    QTest::newRow("control file never answered, idle time-out")
+        << control << WebServer::Stall::Silent << 1000 << 60000
+        << QStringLiteral("O servidor de atualizacao nao respondeu em 1 segundo.");
+    QTest::newRow("control file one byte a second")
+        << control << WebServer::Stall::Dribble << 60000 << 2000 << twoSeconds;
+    QTest::newRow("program file one byte a second")
+        << file << WebServer::Stall::Dribble << 60000 << 2000 << twoSeconds;
+}
+
+void TestWebUpdate::stalledServerIsLeftInTime()
+{
+    QFETCH(QString, path);
+    QFETCH(WebServer::Stall, stall);
+    QFETCH(int, idleMs);
+    QFETCH(int, deadlineMs);
+    QFETCH(QString, told);
+    publish(QStringLiteral("20.12.21.2"));
+    m_server->stalls.insert(path, stall);
+    const QStringList stagedBefore = stagingFolders();
+
+    ScriptedDialogs dialogs;
+    const auto update = updateFor(m_server->address());
+    update->setLimits(shortLimits(idleMs, deadlineMs));
+    // The check asks for the control file; the update asks again, then for the files.
+    if (path == controlPath)
+        QVERIFY(!update->isNewerVersionAvailable(false));
+    else
+        QVERIFY(!update->update());
+
+    QCOMPARE(dialogs.texts(), QStringList{told});
+    QCOMPARE(dialogs.shown[0].kind, ScriptedDialogs::Shown::Error);
+    QTRY_VERIFY(m_server->closedByClient.contains(path));
+    QVERIFY(m_server->sent.value(path) < WebServer::dribbleGivesUpAfter);
+    QCOMPARE(programFiles(), m_before);
+    QCOMPARE(stagingFolders(), stagedBefore);
+}
+
+void TestWebUpdate::endlessControlFileIsCutAtItsLimit()
+{
+    publish(QStringLiteral("20.12.21.2"));
+    m_server->stalls.insert(controlPath, WebServer::Stall::Flood);
+    ScriptedDialogs dialogs;
+    QVERIFY(!updateFor(m_server->address())->isNewerVersionAvailable(false));
+
+    QCOMPARE(dialogs.shown.size(), 1);
+    QVERIFY2(dialogs.shown[0].text.startsWith(
+                 QStringLiteral("Atualizacao recusada: o arquivo de controle ")) &&
+                 dialogs.shown[0].text.contains(QStringLiteral("grande demais")),
+             qPrintable(dialogs.shown[0].text));
+    // Dropped at its limit of 1 MB: what the server could hand over is what the system's
+    // buffers hold, far from the endless body.
+    QTRY_VERIFY(m_server->closedByClient.contains(controlPath));
+    QVERIFY2(m_server->sent.value(controlPath) < 16 << 20,
+             qPrintable(QString::number(m_server->sent.value(controlPath))));
+}
+
+void TestWebUpdate::cancelLeavesTheServer_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<WebServer::Stall>("stall");
+    QTest::newRow("while asking for the control file") << controlPath << WebServer::Stall::Silent;
+    QTest::newRow("while downloading a program file")
+        << QStringLiteral("/administracao/tolvana/lib/dados.txt") << WebServer::Stall::Dribble;
+}
+
+void TestWebUpdate::cancelLeavesTheServer()
+{
+    QFETCH(QString, path);
+    QFETCH(WebServer::Stall, stall);
+    publish(QStringLiteral("20.12.21.2"));
+    m_server->stalls.insert(path, stall);
+    const QStringList stagedBefore = stagingFolders();
+    // Once the stalled request is in, the user presses "Cancelar" as soon as it is shown.
+    QTimer press;
+    QString pressed;
+    connect(&press, &QTimer::timeout, this, [&] {
+        if (QPushButton *button = visibleCancelButton()) {
+            press.stop();
+            pressed = button->accessibleName();
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    m_server->requested = [&](const QString &requested) {
+        if (requested == path)
+            press.start(50);
+    };
+
+    ScriptedDialogs dialogs;
+    const auto update = updateFor(m_server->address());
+    UpdateLimits limits; // far longer than the test
+    limits.showProgressAfterMs = 0;
+    update->setLimits(limits);
+    if (path == controlPath)
+        QVERIFY(!update->isNewerVersionAvailable(false));
+    else
+        QVERIFY(!update->update());
+
+    QCOMPARE(pressed, QStringLiteral("Cancelar"));
+    QVERIFY(dialogs.shown.isEmpty());
+    QTRY_VERIFY(m_server->closedByClient.contains(path));
+    QCOMPARE(programFiles(), m_before);
+    QCOMPARE(stagingFolders(), stagedBefore);
+    QVERIFY(!visibleCancelButton());
+}
+
+void TestWebUpdate::olderVersionAfterANewerOneIsRefused()
+{
+    publish(QStringLiteral("20.12.21.2"));
+    const QByteArray older = m_server->files.value(controlPath);
+    publish(QStringLiteral("20.12.21.3"));
+    ScriptedDialogs dialogs;
+    QVERIFY(updateFor(m_server->address())->isNewerVersionAvailable(false));
+    QVERIFY(dialogs.shown.isEmpty());
+
+    // Someone on the network hands out the older publication, still validly signed.
+    m_server->files[controlPath] = older;
+    const QString refused =
+        QStringLiteral("Atualizacao recusada: a versao publicada 20.12.21.2 e mais antiga que a "
+                       "20.12.21.3, ja publicada e assinada.");
+    QVERIFY(!updateFor(m_server->address())->isNewerVersionAvailable(false));
+    QCOMPARE(dialogs.texts(), QStringList{refused});
+    dialogs.clear();
+    dialogs.answers = {Dialogs::Answer::Yes};
+    QVERIFY(!updateFor(m_server->address())->update());
+    QCOMPARE(dialogs.texts(), QStringList{refused});
+    QCOMPARE(programFiles(), m_before);
+    QCOMPARE(contents(program() + QLatin1Char('/') + QLatin1String(VersionFloor::fileName)),
+             QByteArray("20.12.21.3\n"));
+}
+
+void TestWebUpdate::expiredPublicationIsRefusedUntilPublishedAgain()
+{
+    ControlFile stale;
+    const QDateTime published = QDateTime::currentDateTime().addDays(-8);
+    stale.date = published.date();
+    stale.time = QTime(published.time().hour(), published.time().minute());
+    stale.expires = QDateTime(stale.date, stale.time).addDays(7);
+    publish(QStringLiteral("20.12.21.2"), {}, stale);
+    ScriptedDialogs dialogs;
+    dialogs.answers = {Dialogs::Answer::No};
+    QVERIFY(!updateFor(m_server->address())->isNewerVersionAvailable(false));
+    QVERIFY(!updateFor(m_server->address())->update());
+    const QString refused =
+        QStringLiteral("Atualizacao recusada: o arquivo de controle da versao 20.12.21.2 expirou "
+                       "em %1; o publicador precisa publica-la de novo.")
+            .arg(stale.expires.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    QCOMPARE(dialogs.texts(), QStringList({refused, refused}));
+
+    // Published again: a new time and a new expiry.
+    dialogs.clear();
+    publish(QStringLiteral("20.12.21.2"));
+    const auto update = updateFor(m_server->address());
+    QVERIFY(update->isNewerVersionAvailable(false));
+    QVERIFY(!update->update());
+    QCOMPARE(dialogs.texts(),
+             QStringList{QStringLiteral("Shutdown application to update executable files ?")});
 }
 
 QTEST_MAIN(TestWebUpdate)

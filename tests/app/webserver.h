@@ -5,11 +5,23 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <functional>
 
-// A web server on 127.0.0.1 that serves files from memory and notes every request.
+// A web server on 127.0.0.1 that serves files from memory and notes every request; on the
+// paths given in stalls it misbehaves instead.
 class WebServer : public QObject
 {
 public:
+    enum class Stall
+    {
+        Silent,  // takes the request and never answers
+        Dribble, // announces the file's size and sends one byte a second (then gives up)
+        Flood,   // sends a body without end (then gives up, far past any sane size)
+    };
+    static constexpr int dribbleGivesUpAfter = 10;         // bytes
+    static constexpr qint64 floodGivesUpAfter = 256 << 20; // bytes
+
     WebServer()
     {
         if (!m_server.listen(QHostAddress::LocalHost, 0))
@@ -24,6 +36,12 @@ public:
     QMap<QString, QByteArray> files; // by path, "/administracao/tolvana/Tolvana.INF"
     QStringList paths;
     QStringList userAgents;
+    QMap<QString, Stall> stalls;
+    // Body bytes handed to the system for a stalled path, and whether the client closed the
+    // connection before the server gave up.
+    QMap<QString, qint64> sent;
+    QStringList closedByClient;
+    std::function<void(const QString &path)> requested; // called as each request arrives
 
 private:
     void serve(QTcpSocket *socket)
@@ -39,6 +57,12 @@ private:
             if (line.toLower().startsWith("user-agent:"))
                 userAgents.append(QString::fromUtf8(line.mid(11).trimmed()));
         m_pending.remove(socket);
+        if (requested)
+            requested(path);
+        if (stalls.contains(path)) {
+            stall(socket, path, stalls.value(path));
+            return;
+        }
         const auto found = files.constFind(path);
         const QByteArray body = found == files.cend() ? QByteArray("nao encontrado") : *found;
         socket->write(QByteArray(found == files.cend() ? "HTTP/1.1 404 Not Found\r\n"
@@ -47,6 +71,52 @@ private:
                       "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    void stall(QTcpSocket *socket, const QString &path, Stall how)
+    {
+        sent[path] = 0;
+        auto *gaveUp = new bool(false);
+        connect(socket, &QTcpSocket::disconnected, socket, [=, this] {
+            if (!*gaveUp)
+                closedByClient.append(path);
+            delete gaveUp;
+            socket->deleteLater();
+        });
+        const auto giveUp = [=] {
+            *gaveUp = true;
+            socket->disconnectFromHost();
+        };
+        if (how == Stall::Silent)
+            return;
+        if (how == Stall::Dribble) {
+            const qint64 length = files.contains(path) ? files.value(path).size() : 1000000;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(length) +
+                          "\r\n\r\n");
+            auto *timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, [=, this] {
+                socket->write("x");
+                if (++sent[path] >= dribbleGivesUpAfter) {
+                    timer->stop();
+                    giveUp();
+                }
+            });
+            timer->start(1000);
+            return;
+        }
+        socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+        const auto more = [=, this] {
+            const QByteArray chunk(64 * 1024, 'x');
+            while (socket->state() == QAbstractSocket::ConnectedState &&
+                   socket->bytesToWrite() < 4 * chunk.size() && sent[path] < floodGivesUpAfter) {
+                socket->write(chunk);
+                sent[path] += chunk.size();
+            }
+            if (sent[path] >= floodGivesUpAfter && socket->bytesToWrite() == 0)
+                giveUp();
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
     }
 
     QTcpServer m_server;

@@ -428,6 +428,49 @@ private slots:
                  QStringLiteral("2"));
     }
 
+    // A save sends its writes, at most one read-back of the rows the list keeps, by the key
+    // the list was told, and the COMMIT; a list read again right after reads nothing back.
+    // A new row shows its key at once either way.
+    void aSaveSendsOnlyWhatItNeeds_data()
+    {
+        QTest::addColumn<bool>("readBack");
+        QTest::newRow("rows kept: read back by the key") << true;
+        QTest::newRow("list read again after: nothing read back") << false;
+    }
+    void aSaveSendsOnlyWhatItNeeds()
+    {
+        QFETCH(bool, readBack);
+        searchAll();
+        dm->cds_pac->edit();
+        dm->cds_pac->setValue("mae_pac", QStringLiteral("Joana"));
+        dm->cds_pac->append();
+        dm->cds_pac->setValue("nome_pac", QStringLiteral("Zeca Novo"));
+        dm->cds_pac->post();
+        dm->my_tolvana.setTraceStatements(true);
+        QLoggingCategory::setFilterRules(QStringLiteral("tolvana.sql.info=true"));
+        traced.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureStatements);
+        const auto rejected = dm->cds_pac->applyUpdates(
+            readBack ? ClientDataSet::WrittenRows::ReadBack : ClientDataSet::WrittenRows::Typed);
+        qInstallMessageHandler(previous);
+        QVERIFY(rejected.isEmpty());
+        const QString all = traced.join(QLatin1Char('\n'));
+        QCOMPARE(traced.size(), readBack ? 5 : 4);
+        QCOMPARE(traced.first(), QStringLiteral("START TRANSACTION"));
+        QVERIFY2(traced[1].startsWith(QStringLiteral("update `c_paciente` set `mae_pac`='Joana'")),
+                 qPrintable(all));
+        QVERIFY2(traced[2].startsWith(QStringLiteral("insert into `c_paciente`")), qPrintable(all));
+        if (readBack)
+            QVERIFY2(traced[3].startsWith(QStringLiteral("select ")) &&
+                         traced[3].endsWith(
+                             QStringLiteral(" from `c_paciente` where `Id_paciente` in ('1','4')")),
+                     qPrintable(all));
+        QCOMPARE(traced.last(), QStringLiteral("COMMIT"));
+        QCOMPARE(dm->cds_pac->value("Id_paciente").toInt(), 4);
+        QCOMPARE(TestDatabase::scalar("select nome_pac from c_paciente where Id_paciente=4"),
+                 QStringLiteral("Zeca Novo"));
+    }
+
     void emptyChangeLogSendsNothing()
     {
         searchAll();

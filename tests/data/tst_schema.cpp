@@ -94,6 +94,20 @@ private slots:
         QFETCH(QString, table);
         QCOMPARE(describe(table), served(table));
     }
+
+    // A save writes by the declared key without asking the server for it.
+    void keyMatchesTheScript_data() { columnsMatchTheScript_data(); }
+    void keyMatchesTheScript()
+    {
+        QFETCH(QString, table);
+        QCOMPARE(Schema::keyOf(table),
+                 TestDatabase::scalar(
+                     QStringLiteral("select group_concat(column_name) from "
+                                    "information_schema.key_column_usage where table_schema = "
+                                    "database() and table_name = '%1' and constraint_name = "
+                                    "'PRIMARY'")
+                         .arg(table)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSchema)

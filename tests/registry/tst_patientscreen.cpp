@@ -8,8 +8,21 @@
 #include "testdatabase.h"
 
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QTest>
+
+namespace {
+
+QStringList traced;
+
+void captureStatements(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (qstrcmp(context.category, "tolvana.sql") == 0)
+        traced << message;
+}
+
+} // namespace
 
 // The front desk's patient screen, driven by its controls on the real database.
 class TestPatientScreen : public QObject
@@ -182,6 +195,30 @@ private slots:
         QCOMPARE(
             TestDatabase::scalar("select cel_pac from c_paciente where nome_pac='Zeca Segundo'"),
             QStringLiteral("(31)98765-4321"));
+    }
+
+    // The save itself sends its writes and the COMMIT, and asks the server nothing about
+    // the table.
+    void aSaveSendsOnlyItsWrites()
+    {
+        search(QStringLiteral("Carlos"));
+        click(screen.get(), "bt_editar_pac");
+        type(screen.get(), "DBEdit6", QStringLiteral("Zilda Nova"));
+        dm->my_tolvana.setTraceStatements(true);
+        QLoggingCategory::setFilterRules(QStringLiteral("tolvana.sql.info=true"));
+        traced.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureStatements);
+        click(screen.get(), "bt_salva_pac");
+        qInstallMessageHandler(previous);
+        const QString all = traced.join(QLatin1Char('\n'));
+        const int start = traced.indexOf(QStringLiteral("START TRANSACTION"));
+        QVERIFY2(start >= 0 && start + 2 < traced.size(), qPrintable(all));
+        QVERIFY2(traced[start + 1].startsWith(
+                     QStringLiteral("update `c_paciente` set `mae_pac`='Zilda Nova' where ")),
+                 qPrintable(all));
+        QCOMPARE(traced[start + 2], QStringLiteral("COMMIT"));
+        QVERIFY2(!all.contains(QStringLiteral("show keys"), Qt::CaseInsensitive), qPrintable(all));
+        QCOMPARE(dm->cds_pac->value("mae_pac").toString(), QStringLiteral("Zilda Nova"));
     }
 
     void saveWhileASearchIsInForceKeepsTheNewPatientInFront()

@@ -116,6 +116,15 @@ void appendText(QByteArray &out, const char *section, const QString &text)
 
 } // namespace
 
+void ControlFile::refuseIfExpired(const QDateTime &now) const
+{
+    if (now >= expires)
+        throw UpdateRefused(
+            QStringLiteral("o arquivo de controle da versao %1 expirou em %2; o publicador "
+                           "precisa publica-la de novo.")
+                .arg(version, expires.toString(dateFormat + QLatin1Char(' ') + timeFormat)));
+}
+
 bool staysInsideProgramFolder(const QString &path)
 {
     if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\')) ||
@@ -134,6 +143,10 @@ QByteArray ControlFile::body() const
     out += "version=" + version.toUtf8() + '\n';
     out += "date=" + date.toString(dateFormat).toUtf8() + '\n';
     out += "time=" + time.toString(timeFormat).toUtf8() + '\n';
+    if (expires.isValid()) {
+        out += "expiredate=" + expires.date().toString(dateFormat).toUtf8() + '\n';
+        out += "expiretime=" + expires.time().toString(timeFormat).toUtf8() + '\n';
+    }
     out += QByteArray("silentrestart=") + (silentRestart ? "1" : "0") + '\n';
     for (qsizetype i = 0; i < files.size(); ++i) {
         const UpdateFile &file = files[i];
@@ -176,6 +189,15 @@ ControlFile ControlFile::read(const QByteArray &text, const QByteArray &publicKe
             control.time = QTime::fromString(section.value(QStringLiteral("time")), timeFormat);
             if (!control.date.isValid() || !control.time.isValid())
                 invalid(QStringLiteral("data dd/mm/aaaa ou hora hh:mm"));
+            if (!section.has(QStringLiteral("expiredate")) ||
+                !section.has(QStringLiteral("expiretime")))
+                invalid(QStringLiteral("sem validade expiredate e expiretime; publique de novo "
+                                       "com o tolvana-publish atual"));
+            control.expires = QDateTime(
+                QDate::fromString(section.value(QStringLiteral("expiredate")), dateFormat),
+                QTime::fromString(section.value(QStringLiteral("expiretime")), timeFormat));
+            if (!control.expires.isValid())
+                invalid(QStringLiteral("validade expiredate dd/mm/aaaa ou expiretime hh:mm"));
             control.silentRestart = section.value(QStringLiteral("silentrestart")) == u"1";
         } else if (section.name.startsWith(QLatin1String("file"))) {
             UpdateFile file;

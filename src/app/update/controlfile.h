@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -20,8 +21,11 @@ struct UpdateFile
 struct ControlFile
 {
     QString version;
-    QDate date;
+    QDate date; // of the publication, in the clinic's local time, as is expires
     QTime time;
+    // After this the file is refused: a signed file replayed later cannot pass for the
+    // newest publication. The publisher signs it again (republishes) before then.
+    QDateTime expires;
     QList<UpdateFile> files;
     QString whatsNew;
     QString licence;
@@ -35,7 +39,10 @@ struct ControlFile
     // Reads a control file and checks its signature with the public key; throws
     // UpdateRefused when it is unsigned, badly signed, changed after signing, malformed, or
     // names a path that leaves the program's folder.
+    // A file without an expiry (written by an older publisher) is refused as malformed.
     static ControlFile read(const QByteArray &text, const QByteArray &publicKey);
+    // Throws UpdateRefused when the file has expired at now.
+    void refuseIfExpired(const QDateTime &now) const;
 };
 
 // A path relative to the program's folder that stays inside it: no "..", no absolute or

@@ -39,9 +39,12 @@ void writeFile(const QString &path, const QByteArray &data, QFile::Permissions p
 
 namespace Publication {
 
-ControlFile describe(const QString &folder, const QString &version)
+ControlFile describe(const QString &folder, const QString &version, int validDays)
 {
-    const QDir root(folder);
+    if (validDays < 1)
+        fail(QStringLiteral("a validade deve ser de pelo menos 1 dia"));
+    // Absolute, so that the paths found below come out relative to the folder itself.
+    const QDir root(QFileInfo(folder).absoluteFilePath());
     if (!root.exists())
         fail(QStringLiteral("a pasta %1 nao existe").arg(folder));
     ControlFile control;
@@ -49,7 +52,8 @@ ControlFile describe(const QString &folder, const QString &version)
     const QDateTime now = QDateTime::currentDateTime();
     control.date = now.date();
     control.time = QTime(now.time().hour(), now.time().minute());
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    control.expires = QDateTime(control.date, control.time).addDays(validDays);
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     QStringList paths;
     while (it.hasNext())
         paths.append(root.relativeFilePath(it.next()));

@@ -8,8 +8,13 @@
 // program folder under /administracao/tolvana/.
 namespace Publication {
 
-// The control file of every file under folder (subfolders included), unsigned.
-ControlFile describe(const QString &folder, const QString &version);
+// How long a publication stays valid unless the publisher says otherwise.
+constexpr int defaultValidDays = 7;
+
+// The control file of every file under folder (subfolders included), unsigned, published
+// now and valid for validDays.
+ControlFile describe(const QString &folder, const QString &version,
+                     int validDays = defaultValidDays);
 
 // Writes webRoot/administracao/tolvana/Tolvana.INF signed with secretKey and copies the
 // files beside it; throws std::runtime_error with the reason when it cannot.

@@ -19,9 +19,10 @@ const char usage[] =
     "      cria o par de chaves; a publica vai para ARQUIVO_CHAVE_PRIVADA.pub e e mostrada\n"
     "  tolvana-publish publish --key ARQUIVO_CHAVE_PRIVADA --from PASTA --to RAIZ_DO_SITE\n"
     "                  [--version VERSAO] [--whatsnew ARQUIVO] [--licence ARQUIVO]\n"
-    "                  [--silent-restart]\n"
+    "                  [--silent-restart] [--valid-days DIAS]\n"
     "      publica os arquivos de PASTA em RAIZ_DO_SITE/administracao/tolvana/; a versao\n"
-    "      padrao e a gravada em PASTA/tolvana\n";
+    "      padrao e a gravada em PASTA/tolvana; a publicacao vale DIAS dias (padrao 7):\n"
+    "      publique de novo antes disso, ou as estacoes a recusam\n";
 
 QString textOfFile(const QString &path)
 {
@@ -47,6 +48,7 @@ int makeKeys(const QString &secretPath)
 int publish(const QStringList &args)
 {
     QString key, from, to, version, whatsNew, licence;
+    int validDays = Publication::defaultValidDays;
     bool silent = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -69,13 +71,23 @@ int publish(const QStringList &args)
             whatsNew = value;
         else if (a == QLatin1String("--licence"))
             licence = value;
-        else
+        else if (a == QLatin1String("--valid-days")) {
+            bool ok = false;
+            validDays = value.toInt(&ok);
+            if (!ok || validDays < 1 || validDays > 3660)
+                throw std::runtime_error(
+                    ("--valid-days deve ser de 1 a 3660 dias, nao " + value).toStdString());
+        } else
             throw std::runtime_error(("opcao desconhecida " + a).toStdString());
     }
     if (key.isEmpty() || from.isEmpty() || to.isEmpty()) {
         std::fputs(usage, stderr);
         return 2;
     }
+    // Folders and files given relative to where the publisher stands.
+    for (QString *path : {&key, &from, &to, &whatsNew, &licence})
+        if (!path->isEmpty())
+            *path = QDir::cleanPath(QDir::current().absoluteFilePath(*path));
     const QString recorded = versionTextOf(QDir(from).filePath(QStringLiteral("tolvana")));
     if (version.isEmpty())
         version = recorded;
@@ -87,13 +99,15 @@ int publish(const QStringList &args)
                                      .arg(version, recorded)
                                      .toStdString());
 
-    ControlFile control = Publication::describe(from, version);
+    ControlFile control = Publication::describe(from, version, validDays);
     control.whatsNew = textOfFile(whatsNew);
     control.licence = textOfFile(licence);
     control.silentRestart = silent;
     Publication::write(control, from, to, Publication::readKeyFile(key));
-    std::printf("versao %s publicada em %s/administracao/tolvana/ (%d arquivos)\n",
-                qPrintable(version), qPrintable(to), int(control.files.size()));
+    std::printf("versao %s publicada em %s/administracao/tolvana/ (%d arquivos), valida ate "
+                "%s: publique de novo antes disso\n",
+                qPrintable(version), qPrintable(to), int(control.files.size()),
+                qPrintable(control.expires.toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
     return 0;
 }
 

@@ -2,23 +2,26 @@
 
 #include "controlfile.h"
 #include "dialogs.h"
+#include "updateprogress.h"
 #include "updaterefused.h"
+#include "updatestopped.h"
 #include "version.h"
+#include "versionfloor.h"
 #include "versionorder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkInformation>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
-#include <QProgressDialog>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -26,10 +29,9 @@ namespace {
 const QString folderOnServer = QStringLiteral("/administracao/tolvana/");
 const QString controlFileName = QStringLiteral("Tolvana.INF");
 const QByteArray clientName("TWebUpdate");
-constexpr int timeoutMs = 15000;
-constexpr qint64 largestControlFile = 1 << 20;
 const QString shutdownQuestion =
     QStringLiteral("Shutdown application to update executable files ?");
+const QString askingTheServer = QStringLiteral("Consultando o servidor de atualizacao ...");
 
 // Only a system that positively reports no connection counts as offline: without a backend
 // (no NetworkManager) the request is tried. A clinic's server on the local network counts.
@@ -46,17 +48,7 @@ QNetworkRequest requestFor(const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, clientName);
-    request.setTransferTimeout(timeoutMs);
     return request;
-}
-
-void waitFor(QNetworkReply *reply)
-{
-    if (reply->isFinished())
-        return;
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 QString fileNamed(const QTemporaryDir &staging, const UpdateFile &file)
@@ -66,6 +58,17 @@ QString fileNamed(const QTemporaryDir &staging, const UpdateFile &file)
 
 } // namespace
 
+TransferLimits UpdateLimits::forControlFile() const
+{
+    return {idleMs, controlFileMs, largestControlFile, showProgressAfterMs};
+}
+
+TransferLimits UpdateLimits::forFile(qint64 size) const
+{
+    const qint64 ms = fileBaseMs + size * 1000 / qMax<qint64>(1, slowestBytesPerSecond);
+    return {idleMs, int(qMin<qint64>(ms, std::numeric_limits<int>::max())), size, 0};
+}
+
 UpdatePlaces UpdatePlaces::ofThisProgram()
 {
     UpdatePlaces places;
@@ -74,6 +77,7 @@ UpdatePlaces UpdatePlaces::ofThisProgram()
     places.updaterPath = places.programFolder + QStringLiteral("/tolvana-updater");
     places.waitPid = QCoreApplication::applicationPid();
     places.installedVersion = pegaversao();
+    places.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     return places;
 }
 
@@ -97,20 +101,34 @@ QUrl WebUpdate::urlOf(const QString &path) const
     return url;
 }
 
-std::optional<QByteArray> WebUpdate::get(const QUrl &url, QString *error)
+std::optional<QByteArray> WebUpdate::getControlFile(QProgressDialog &window, QString *error)
 {
-    std::unique_ptr<QNetworkReply> reply(m_network.get(requestFor(url)));
-    waitFor(reply.get());
-    if (reply->error() != QNetworkReply::NoError) {
-        *error = reply->errorString();
+    QByteArray text;
+    UpdateTransfer transfer(m_network, m_limits.forControlFile());
+    const auto outcome = transfer.get(
+        requestFor(urlOf(controlFileName)),
+        [&](const QByteArray &chunk) {
+            text += chunk;
+            return true;
+        },
+        &window);
+    switch (outcome) {
+    case UpdateTransfer::Outcome::Received:
+        return text;
+    case UpdateTransfer::Outcome::Failed:
+        *error = transfer.error();
         return std::nullopt;
+    case UpdateTransfer::Outcome::TooLarge:
+        throw UpdateRefused(QStringLiteral("o arquivo de controle %1 e grande demais (mais de %2 "
+                                           "bytes).")
+                                .arg(urlOf(controlFileName).toString())
+                                .arg(m_limits.largestControlFile));
+    case UpdateTransfer::Outcome::TimedOut:
+        throw UpdateStopped(serverDidNotAnswer(transfer.seconds()));
+    case UpdateTransfer::Outcome::Cancelled:
+        break;
     }
-    const QByteArray data = reply->read(largestControlFile + 1);
-    if (data.size() > largestControlFile) {
-        *error = QStringLiteral("O arquivo de controle %1 e grande demais.").arg(url.toString());
-        return std::nullopt;
-    }
-    return data;
+    throw UpdateStopped();
 }
 
 bool WebUpdate::isNewerVersionAvailable(bool changeWorkingFolder)
@@ -119,17 +137,22 @@ bool WebUpdate::isNewerVersionAvailable(bool changeWorkingFolder)
         QDir::setCurrent(m_places.programFolder);
     if (m_server.isEmpty() || m_offline())
         return false;
-    QString error;
-    const auto text = get(urlOf(controlFileName), &error);
-    if (!text) {
-        Dialogs::current().error(error);
-        return false;
-    }
     try {
-        const ControlFile control = readControlFile(*text);
+        UpdateProgress window(askingTheServer);
+        QString error;
+        const auto text = getControlFile(window, &error);
+        if (!text) {
+            Dialogs::current().error(error);
+            return false;
+        }
+        const ControlFile control = acceptedControlFile(*text);
         return compareVersions(control.version, m_places.installedVersion) > 0;
     } catch (const UpdateRefused &refused) {
         Dialogs::current().error(refused.text());
+        return false;
+    } catch (const UpdateStopped &stopped) {
+        if (!stopped.text().isEmpty())
+            Dialogs::current().error(stopped.text());
         return false;
     }
 }
@@ -145,13 +168,30 @@ ControlFile WebUpdate::readControlFile(const QByteArray &text) const
     return ControlFile::read(text, m_publicKey);
 }
 
-ControlFile WebUpdate::fetchControlFile()
+// Signed with the publisher's key, not expired, and not older than a version already seen
+// signed when it would be installed; only then does it raise the version floor.
+ControlFile WebUpdate::acceptedControlFile(const QByteArray &text) const
+{
+    ControlFile control = readControlFile(text);
+    control.refuseIfExpired(QDateTime::currentDateTime());
+    const VersionFloor floor({m_places.programFolder, m_places.dataFolder});
+    const QString seen = floor.version();
+    if (compareVersions(control.version, m_places.installedVersion) > 0 &&
+        compareVersions(control.version, seen) < 0)
+        throw UpdateRefused(QStringLiteral("a versao publicada %1 e mais antiga que a %2, ja "
+                                           "publicada e assinada.")
+                                .arg(control.version, seen));
+    floor.raise(control.version);
+    return control;
+}
+
+ControlFile WebUpdate::fetchControlFile(QProgressDialog &window)
 {
     QString error;
-    const auto text = get(urlOf(controlFileName), &error);
+    const auto text = getControlFile(window, &error);
     if (!text)
         throw std::runtime_error(error.toStdString());
-    ControlFile control = readControlFile(*text);
+    ControlFile control = acceptedControlFile(*text);
     if (compareVersions(control.version, m_places.installedVersion) <= 0)
         throw UpdateRefused(QStringLiteral("a versao publicada %1 nao e mais nova que a "
                                            "instalada %2.")
@@ -159,24 +199,17 @@ ControlFile WebUpdate::fetchControlFile()
     return control;
 }
 
-void WebUpdate::download(const ControlFile &control, const QTemporaryDir &staging)
+void WebUpdate::download(const ControlFile &control, const QTemporaryDir &staging,
+                         QProgressDialog &window)
 {
     qint64 total = 0;
     for (const UpdateFile &file : control.files)
         total += file.size;
-    QProgressDialog progress;
-    progress.setObjectName(QStringLiteral("dlg_atualizacao"));
-    progress.setAccessibleName(QStringLiteral("Atualizacao"));
-    progress.setWindowTitle(QStringLiteral("Atualizacao"));
-    progress.setCancelButton(nullptr);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(0);
-    progress.setRange(0, 1000);
-    progress.show();
+    window.show();
 
     qint64 done = 0;
     for (const UpdateFile &file : control.files) {
-        progress.setLabelText(QStringLiteral("Baixando %1 ...").arg(file.path));
+        window.setLabelText(QStringLiteral("Baixando %1 ...").arg(file.path));
         const QString target = fileNamed(staging, file);
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile out(target);
@@ -186,36 +219,46 @@ void WebUpdate::download(const ControlFile &control, const QTemporaryDir &stagin
                                          .toStdString());
         QCryptographicHash hash(QCryptographicHash::Sha256);
         qint64 received = 0;
-        std::unique_ptr<QNetworkReply> reply(m_network.get(requestFor(urlOf(file.path))));
-        QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
-            // The body of an error page is not the file.
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status < 200 || status >= 300)
-                return;
-            const QByteArray chunk = reply->readAll();
-            received += chunk.size();
-            if (received > file.size) {
-                reply->abort(); // more than announced: no need to read the rest
-                return;
-            }
-            hash.addData(chunk);
-            out.write(chunk);
-            if (total > 0)
-                progress.setValue(int((done + received) * 1000 / total));
-        });
-        waitFor(reply.get());
+        // Straight to the staging folder, never more than the control file announces.
+        UpdateTransfer transfer(m_network, m_limits.forFile(file.size));
+        const auto outcome = transfer.get(
+            requestFor(urlOf(file.path)),
+            [&](const QByteArray &chunk) {
+                received += chunk.size();
+                hash.addData(chunk);
+                if (out.write(chunk) != chunk.size())
+                    return false;
+                if (total > 0)
+                    window.setValue(int((done + received) * 1000 / total));
+                return true;
+            },
+            &window);
         out.close();
-        if (received > file.size ||
-            (reply->error() == QNetworkReply::NoError && received != file.size))
+        switch (outcome) {
+        case UpdateTransfer::Outcome::Received:
+            break;
+        case UpdateTransfer::Outcome::TooLarge:
+            throw UpdateRefused(QStringLiteral("o arquivo %1 tem mais de %2 bytes no servidor, o "
+                                               "arquivo de controle anuncia %2.")
+                                    .arg(file.path)
+                                    .arg(file.size));
+        case UpdateTransfer::Outcome::TimedOut:
+            throw UpdateStopped(serverDidNotAnswer(transfer.seconds()));
+        case UpdateTransfer::Outcome::Cancelled:
+            throw UpdateStopped();
+        case UpdateTransfer::Outcome::Failed:
+            throw std::runtime_error((transfer.error().isEmpty()
+                                          ? QStringLiteral("Nao foi possivel gravar %1: %2")
+                                                .arg(target, out.errorString())
+                                          : transfer.error())
+                                         .toStdString());
+        }
+        if (received != file.size)
             throw UpdateRefused(QStringLiteral("o arquivo %1 tem %2 bytes no servidor, o arquivo "
                                                "de controle anuncia %3.")
                                     .arg(file.path)
-                                    .arg(received > file.size
-                                             ? QStringLiteral("mais de %1").arg(file.size)
-                                             : QString::number(received))
+                                    .arg(received)
                                     .arg(file.size));
-        if (reply->error() != QNetworkReply::NoError)
-            throw std::runtime_error(reply->errorString().toStdString());
         if (hash.result() != file.sha256)
             throw UpdateRefused(QStringLiteral("o conteudo do arquivo %1 difere do publicado "
                                                "(SHA-256 nao confere).")
@@ -225,7 +268,7 @@ void WebUpdate::download(const ControlFile &control, const QTemporaryDir &stagin
                                            : out.permissions());
         done += file.size;
     }
-    progress.setValue(1000);
+    window.setValue(1000);
 }
 
 bool WebUpdate::startUpdater(const ControlFile &control, QTemporaryDir &staging)
@@ -250,13 +293,18 @@ bool WebUpdate::update()
 {
     QDir::setCurrent(m_places.programFolder);
     try {
-        const ControlFile control = fetchControlFile();
         QTemporaryDir staging(QDir::tempPath() + QStringLiteral("/tolvana-atualizacao-XXXXXX"));
-        if (!staging.isValid())
-            throw std::runtime_error(QStringLiteral("Nao foi possivel criar a pasta temporaria: %1")
-                                         .arg(staging.errorString())
-                                         .toStdString());
-        download(control, staging);
+        ControlFile control;
+        {
+            UpdateProgress window(askingTheServer);
+            control = fetchControlFile(window);
+            if (!staging.isValid())
+                throw std::runtime_error(
+                    QStringLiteral("Nao foi possivel criar a pasta temporaria: %1")
+                        .arg(staging.errorString())
+                        .toStdString());
+            download(control, staging, window);
+        }
 
         if (!control.whatsNew.isEmpty())
             Dialogs::current().inform(
@@ -275,6 +323,10 @@ bool WebUpdate::update()
         return startUpdater(control, staging);
     } catch (const UpdateRefused &refused) {
         Dialogs::current().error(refused.text());
+        return false;
+    } catch (const UpdateStopped &stopped) {
+        if (!stopped.text().isEmpty())
+            Dialogs::current().error(stopped.text());
         return false;
     }
 }
