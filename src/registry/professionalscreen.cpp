@@ -18,6 +18,7 @@
 #include "registrysave.h"
 #include "rejectionmessage.h"
 #include "sortorder.h"
+#include "statusline.h"
 #include "tdm.h"
 
 #include <QGridLayout>
@@ -87,7 +88,8 @@ ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : QWidget(paren
         b->setMinimumSize(120, 30);
         buttons->addWidget(b);
     }
-    buttons->addStretch();
+    lb_status_prof = new StatusLine("lb_status_prof", this);
+    buttons->addWidget(lb_status_prof, 1);
     page->addLayout(buttons);
 
     // The council label names the council of the shown professional's own profession, the
@@ -182,6 +184,7 @@ void ProfessionalScreen::buildFields(QGridLayout *grid)
 
 void ProfessionalScreen::Cadastro2Click()
 {
+    lb_status_prof->clear();
     m_dm.cds_prof->close();
     m_dm.cds_prof->open();
     m_dm.cds_profissao->close();
@@ -208,12 +211,14 @@ void ProfessionalScreen::dbg_profTitleClick(int column)
 
 void ProfessionalScreen::bt_novo_profClick()
 {
+    lb_status_prof->clear();
     m_dm.cds_prof->append();
     bt_salva_prof->setEnabled(true);
 }
 
 void ProfessionalScreen::bt_edita_profClick()
 {
+    lb_status_prof->clear();
     m_dm.cds_prof->edit();
     bt_salva_prof->setEnabled(true);
 }
@@ -252,22 +257,33 @@ void ProfessionalScreen::showCouncil()
 
 void ProfessionalScreen::bt_salva_profClick()
 {
+    saveChanges();
+}
+
+bool ProfessionalScreen::saveChanges()
+{
     if (!ValidarEmail(dbe_mail_prof->text())) {
+        lb_status_prof->clear();
         Dialogs::current().inform(QStringLiteral("Email invalido"));
         dbe_mail_prof->setFocus();
-        return;
+        return false;
     }
     ClientDataSet &list = *m_dm.cds_prof;
     // Refused unless the row is still being edited or new.
     list.setValue(QStringLiteral("conselho_prof"), ownCouncil());
-    bool refused = false;
-    const bool applied = RegistrySave::apply(
-        list, bt_salva_prof, false,
-        [this, &refused](const auto &rejected, int stored, const QString &reloadError) {
-            refused = true;
-            return RejectionMessage::forProfessionals(rejected, m_captions, stored, reloadError);
-        });
-    // A stored save reads the list again where it stands; a new professional shows its id.
-    if (applied && !refused)
-        list.refresh();
+    // A stored save keeps the list where it stands, the saved professional current with
+    // what the database now holds (a new one its id).
+    const RegistrySave::Told told{QStringLiteral("Profissional"), QStringLiteral("id_prof"),
+                                  lb_status_prof};
+    return RegistrySave::apply(
+               list, bt_salva_prof, told,
+               [this](const auto &rejected, int stored, const QString &reloadError) {
+                   return RejectionMessage::forProfessionals(rejected, m_captions, stored,
+                                                             reloadError);
+               }) == RegistrySave::Outcome::Stored;
+}
+
+bool ProfessionalScreen::hasUnsavedChanges() const
+{
+    return RegistrySave::hasUnsavedChanges(*m_dm.cds_prof);
 }

@@ -6,6 +6,7 @@
 DbMemo::DbMemo(QWidget *parent)
     : QPlainTextEdit(parent), m_binder([this] { showField(); }, [this] { return toPlainText(); })
 {
+    m_binder.setControl(this);
     // textChanged also fires when the field is shown; the binder tells the two apart.
     connect(this, &QPlainTextEdit::textChanged, &m_binder, &FieldBinder::typed);
     m_binder.show();

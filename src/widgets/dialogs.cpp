@@ -40,6 +40,8 @@ int run(QMessageBox &box, const char *name)
         {QMessageBox::Yes, "bt_sim", "&Sim", "Sim"},
         {QMessageBox::No, "bt_nao", "&Nao", "Nao"},
         {QMessageBox::Cancel, "bt_cancelar", "Cancelar", "Cancelar"},
+        {QMessageBox::Save, "bt_salvar", "&Salvar", "Salvar"},
+        {QMessageBox::Discard, "bt_descartar", "&Descartar", "Descartar"},
     };
     for (const auto &b : buttons) {
         if (QAbstractButton *button = box.button(b.button)) {
@@ -98,6 +100,22 @@ public:
             return Answer::No;
         default:
             return Answer::Cancel;
+        }
+    }
+
+    SaveChoice askToSave(const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Question, title(), text,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                        parentWindow);
+        box.setDefaultButton(QMessageBox::Save);
+        switch (run(box, "dlg_gravar")) {
+        case QMessageBox::Save:
+            return SaveChoice::Save;
+        case QMessageBox::Discard:
+            return SaveChoice::Discard;
+        default:
+            return SaveChoice::Cancel;
         }
     }
 

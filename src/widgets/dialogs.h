@@ -10,8 +10,20 @@ class QWidget;
 class Dialogs
 {
 public:
-    enum class Answer { Ok, Cancel, Yes, No };
-    enum class Buttons { Ok, OkCancel, YesCancel, YesNo };
+    enum class Answer
+    {
+        Ok,
+        Cancel,
+        Yes,
+        No
+    };
+    enum class Buttons
+    {
+        Ok,
+        OkCancel,
+        YesCancel,
+        YesNo
+    };
 
     virtual ~Dialogs() = default;
 
@@ -23,6 +35,16 @@ public:
     // that Enter presses (a question whose Yes loses something defaults to No).
     virtual Answer ask(const QString &text, Buttons buttons, bool withIcon = true,
                        std::optional<Answer> defaultAnswer = std::nullopt) = 0;
+
+    // Unsaved changes on the way out: "Salvar", "Descartar" or "Cancelar". One that cannot
+    // ask keeps everything as it is.
+    enum class SaveChoice
+    {
+        Save,
+        Discard,
+        Cancel
+    };
+    virtual SaveChoice askToSave(const QString &) { return SaveChoice::Cancel; }
 
     // The implementation in force; production starts with MessageBoxDialogs.
     static Dialogs &current();

@@ -16,7 +16,8 @@ public:
         {
             Inform,
             Error,
-            Ask
+            Ask,
+            AskToSave
         } kind;
         QString text;
         Buttons buttons = Buttons::Ok; // questions only
@@ -43,6 +44,12 @@ public:
         return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
     }
 
+    SaveChoice askToSave(const QString &text) override
+    {
+        shown.append({Shown::AskToSave, text, Buttons::Ok, true});
+        return saveChoices.isEmpty() ? SaveChoice::Cancel : saveChoices.takeFirst();
+    }
+
     QStringList texts() const
     {
         QStringList all;
@@ -54,4 +61,5 @@ public:
 
     QList<Shown> shown;
     QList<Answer> answers;
+    QList<SaveChoice> saveChoices; // for askToSave
 };

@@ -107,6 +107,28 @@ private slots:
                               : std::optional<Dialogs::Answer>(Dialogs::Answer(defaultAnswer)));
         QCOMPARE(int(given), answer);
     }
+
+    void unsavedChangesQuestion_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("choice");
+        QTest::newRow("Salvar") << "bt_salvar" << int(Dialogs::SaveChoice::Save);
+        QTest::newRow("Descartar") << "bt_descartar" << int(Dialogs::SaveChoice::Discard);
+        QTest::newRow("Cancelar") << "bt_cancelar" << int(Dialogs::SaveChoice::Cancel);
+    }
+    void unsavedChangesQuestion()
+    {
+        QFETCH(QString, press);
+        QFETCH(int, choice);
+        Dialogs::SaveChoice given = Dialogs::SaveChoice::Cancel;
+        const Seen seen =
+            answerWith(press, [&] { given = Dialogs::current().askToSave("Gravar ?"); });
+        QCOMPARE(seen.box, "dlg_gravar");
+        QCOMPARE(seen.buttons,
+                 QStringList({"bt_cancelar:Cancelar:Cancelar", "bt_descartar:&Descartar:Descartar",
+                              "bt_salvar:&Salvar:Salvar"}));
+        QCOMPARE(int(given), choice);
+    }
 };
 
 QTEST_MAIN(TestMessageBoxes)
