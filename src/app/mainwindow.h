@@ -103,13 +103,13 @@ private:
     // A menu the profile hides is also disabled with all its commands, so that nothing
     // (the accessibility bus included) can trigger them.
     static void showMenu(QAction *menuAction, bool shown);
-    // Enables the screens the login may use and disables the others as a whole.
-    void applyScreenAccess();
-    bool allows(const QString &panel) const;
     // The registry screens whose unsaved changes the way out asks about.
     QList<UnsavedChanges::Screen> registryScreens();
     // The desktop session is ending: the same question as closing the window.
     void commitData(QSessionManager &manager);
+    // Enables the screens the login may use and disables the others as a whole.
+    void applyScreenAccess();
+    bool allows(const QString &panel) const;
 
     Tdm *m_dm = nullptr;
     Trvs *m_rvs = nullptr;
@@ -122,7 +122,7 @@ private:
     std::unique_ptr<UpdateCheck> m_updateCheck;
     bool m_shown = false;
     bool m_quitRequested = false;
+    bool m_closeSettled = false; // the question was answered; closing asks no more
     // Nobody has logged in until the login sets it.
     std::optional<LoginOutcome> m_profile;
-    bool m_closeSettled = false; // the question was answered; closing asks no more
 };

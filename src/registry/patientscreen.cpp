@@ -273,7 +273,7 @@ bool PatientScreen::saveChanges()
     // The saved patient stays in front, listed and current, for the photo, "Agendar" and
     // the print commands.
     const RegistrySave::Told told{QStringLiteral("Paciente"), QStringLiteral("Id_paciente"),
-                                  lb_status_pac};
+                                  lb_status_pac, ClientDataSet::WrittenRows::Typed};
     return RegistrySave::apply(
                *m_dm.cds_pac, bt_salva_pac, told,
                [this](const auto &rejected, int stored, const QString &reloadError) {

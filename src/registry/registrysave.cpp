@@ -70,8 +70,7 @@ RegistrySave::Outcome RegistrySave::apply(ClientDataSet &list, QWidget *saveButt
     const int pending = list.changeCount();
     QList<ClientDataSet::Rejected> rejected;
     try {
-        // The list keeps its rows after a save: stored rows are read back.
-        rejected = list.applyUpdates(ClientDataSet::WrittenRows::ReadBack);
+        rejected = list.applyUpdates(told.written);
     } catch (const DatabaseError &e) {
         if (!e.isConnectionLost())
             throw;

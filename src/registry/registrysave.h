@@ -25,6 +25,8 @@ struct Told
     QString record;
     QString keyField;
     StatusLine *status = nullptr;
+    // Typed: stored rows keep what was typed (a new one its key), nothing is read back.
+    ClientDataSet::WrittenRows written = ClientDataSet::WrittenRows::ReadBack;
 };
 
 enum class Outcome

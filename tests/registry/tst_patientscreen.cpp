@@ -197,8 +197,8 @@ private slots:
             QStringLiteral("(31)98765-4321"));
     }
 
-    // The list is read again after the save: the save itself sends its writes and the
-    // COMMIT, and asks the server nothing about the table.
+    // The save itself sends its writes and the COMMIT, and asks the server nothing about
+    // the table.
     void aSaveSendsOnlyItsWrites()
     {
         search(QStringLiteral("Carlos"));

@@ -83,28 +83,6 @@ private slots:
         QCOMPARE(int(given), answer);
     }
 
-    void unsavedChangesQuestion_data()
-    {
-        QTest::addColumn<QString>("press");
-        QTest::addColumn<int>("choice");
-        QTest::newRow("Salvar") << "bt_salvar" << int(Dialogs::SaveChoice::Save);
-        QTest::newRow("Descartar") << "bt_descartar" << int(Dialogs::SaveChoice::Discard);
-        QTest::newRow("Cancelar") << "bt_cancelar" << int(Dialogs::SaveChoice::Cancel);
-    }
-    void unsavedChangesQuestion()
-    {
-        QFETCH(QString, press);
-        QFETCH(int, choice);
-        Dialogs::SaveChoice given = Dialogs::SaveChoice::Cancel;
-        const Seen seen =
-            answerWith(press, [&] { given = Dialogs::current().askToSave("Gravar ?"); });
-        QCOMPARE(seen.box, "dlg_gravar");
-        QCOMPARE(seen.buttons,
-                 QStringList({"bt_cancelar:Cancelar:Cancelar", "bt_descartar:&Descartar:Descartar",
-                              "bt_salvar:&Salvar:Salvar"}));
-        QCOMPARE(int(given), choice);
-    }
-
     // Enter presses the default button: the one asked for, else the box's own choice.
     void enterPressesTheDefaultAnswer_data()
     {
@@ -128,6 +106,28 @@ private slots:
             defaultAnswer < 0 ? std::nullopt
                               : std::optional<Dialogs::Answer>(Dialogs::Answer(defaultAnswer)));
         QCOMPARE(int(given), answer);
+    }
+
+    void unsavedChangesQuestion_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("choice");
+        QTest::newRow("Salvar") << "bt_salvar" << int(Dialogs::SaveChoice::Save);
+        QTest::newRow("Descartar") << "bt_descartar" << int(Dialogs::SaveChoice::Discard);
+        QTest::newRow("Cancelar") << "bt_cancelar" << int(Dialogs::SaveChoice::Cancel);
+    }
+    void unsavedChangesQuestion()
+    {
+        QFETCH(QString, press);
+        QFETCH(int, choice);
+        Dialogs::SaveChoice given = Dialogs::SaveChoice::Cancel;
+        const Seen seen =
+            answerWith(press, [&] { given = Dialogs::current().askToSave("Gravar ?"); });
+        QCOMPARE(seen.box, "dlg_gravar");
+        QCOMPARE(seen.buttons,
+                 QStringList({"bt_cancelar:Cancelar:Cancelar", "bt_descartar:&Descartar:Descartar",
+                              "bt_salvar:&Salvar:Salvar"}));
+        QCOMPARE(int(given), choice);
     }
 };
 
