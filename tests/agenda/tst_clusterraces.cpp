@@ -59,6 +59,7 @@ private slots:
     {
         QVERIFY(TestCluster::nodeCount() >= 2);
         TestDatabase::reset();
+        TestCluster::awaitApplied();
     }
 
     // Every round both workstations save the same patient: the one whose value the database

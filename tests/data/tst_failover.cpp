@@ -60,6 +60,7 @@ private slots:
         TestDatabase::reset();
         TestDatabase::run(QStringLiteral(
             "insert into c_paciente (nome_pac) values ('Maria da Silva'), ('Maria Souza');"));
+        TestCluster::awaitApplied();
     }
 
     void cleanup()

@@ -161,3 +161,15 @@ bool TestCluster::awaitOutside(int node)
         return false;
     });
 }
+
+void TestCluster::awaitApplied()
+{
+    // A read on a new connection waits for the node to catch up (wsrep_sync_wait).
+    for (int node = 1; node <= nodeCount(); ++node) {
+        try {
+            connect(node)->select(QStringLiteral("select count(*) from agenda"));
+        } catch (const DatabaseError &) {
+            // a node a test stopped or froze
+        }
+    }
+}

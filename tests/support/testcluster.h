@@ -28,6 +28,9 @@ void isolate(int node, bool on);
 bool startMissingNodes();
 // Waits until the node asked counts `size` nodes in its cluster.
 bool awaitClusterSize(int askedNode, int size);
+// Waits until every node that answers has applied what was committed so far (a reset's
+// tables included), so that a write sent to any node finds them.
+void awaitApplied();
 // Waits until a node knows it is outside the cluster.
 bool awaitOutside(int node);
 
