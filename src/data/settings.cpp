@@ -134,6 +134,9 @@ Settings Settings::loadFrom(const QString &path)
         ini.value(QStringLiteral("printers/etiqueta"), s.printerEtiqueta).toString();
     s.printerPulseira =
         ini.value(QStringLiteral("printers/pulseira"), s.printerPulseira).toString();
-    s.readableByOthers = info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // The package's /etc/tolvana/tolvana.conf is meant for the group tolvana alone.
+    const bool clinicGroup = info.group() == QLatin1String("tolvana");
+    s.readableByOthers = (info.permissions() & QFileDevice::ReadOther) ||
+                         (!clinicGroup && (info.permissions() & QFileDevice::ReadGroup));
     return s;
 }

@@ -74,7 +74,12 @@ UpdatePlaces UpdatePlaces::ofThisProgram()
     UpdatePlaces places;
     places.programFolder = QCoreApplication::applicationDirPath();
     places.programPath = QCoreApplication::applicationFilePath();
+    // Beside the program in a build or a copied folder; installed, under lib/tolvana.
     places.updaterPath = places.programFolder + QStringLiteral("/tolvana-updater");
+    const QString installed =
+        QDir::cleanPath(places.programFolder + QStringLiteral("/../lib/tolvana/tolvana-updater"));
+    if (!QFileInfo::exists(places.updaterPath) && QFileInfo::exists(installed))
+        places.updaterPath = installed;
     places.waitPid = QCoreApplication::applicationPid();
     places.installedVersion = pegaversao();
     places.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
