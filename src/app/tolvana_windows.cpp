@@ -1,8 +1,10 @@
 #include "commandline.h"
+#include "connectiontrial.h"
 #include "databaseerror.h"
 #include "mainwindow.h"
 #include "rvs.h"
 #include "settings.h"
+#include "settingswindow.h"
 #include "startconfirmation.h"
 #include "startup.h"
 #include "tdm.h"
@@ -44,10 +46,19 @@ int main(int argc, char *argv[])
     Settings settings;
     std::unique_ptr<Tdm> dm;
     try {
-        settings = Settings::load();
+        // A first start, with no settings file, asks for the server instead of ending.
+        if (Settings::find().isEmpty() && qEnvironmentVariableIntValue("TOLVANA_UNATTENDED") != 1) {
+            SettingsWindow window(Settings::userPath(), Settings());
+            if (window.exec() != QDialog::Accepted)
+                return 1;
+            settings = window.settings();
+            dm = window.takeDataModule();
+        } else {
+            settings = Settings::load();
+            dm = ConnectionTrial::open(settings);
+        }
         f_prin_tolvana.setUpdateCheck(
             std::make_unique<WebUpdate>(settings.updateServer, settings.updateKey));
-        dm = std::make_unique<Tdm>(settings);
     } catch (const SettingsError &e) {
         Startup::showApplicationError(QStringLiteral("SettingsError"), QString(), e.message());
         return 1;

@@ -53,6 +53,7 @@ public:
     }
 
     bool contains(const QString &key) const { return m_values.contains(key); }
+    bool isEmpty() const { return m_values.isEmpty(); }
     QVariant value(const QString &key, const QVariant &fallback = {}) const
     {
         const auto found = m_values.constFind(key);
@@ -91,12 +92,30 @@ int number(const IniFile &ini, const QString &path, const QString &key, int fall
 
 } // namespace
 
+QString Settings::find()
+{
+    for (const QString &path : candidatePaths()) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && IniFile(file.readAll()).isEmpty())
+            continue;
+        return path;
+    }
+    return {};
+}
+
+QString Settings::userPath()
+{
+    return candidatePaths().constFirst();
+}
+
 QString Settings::locate()
 {
+    const QString path = find();
+    if (!path.isEmpty())
+        return path;
     const QStringList paths = candidatePaths();
-    for (const QString &path : paths)
-        if (QFileInfo::exists(path))
-            return path;
     throw SettingsError(QStringLiteral("Arquivo de configuracao nao encontrado (procurado em: %1)")
                             .arg(paths.join(QStringLiteral(", "))));
 }
