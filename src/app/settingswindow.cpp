@@ -4,6 +4,7 @@
 #include "connectiontrial.h"
 #include "settingswriter.h"
 
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -23,6 +24,12 @@ SettingsWindow::SettingsWindow(QString path, const Settings &current, QWidget *p
                                             "A configuracao sera gravada em %1.")
                                  .arg(m_path),
                              this);
+    const QFileInfo shared(Settings::sharedPath());
+    if (shared.exists() && !shared.isReadable())
+        intro->setText(intro->text() +
+                       QStringLiteral(" O arquivo %1 existe, mas este usuario nao pode le-lo: "
+                                      "peca ao administrador para inclui-lo no grupo tolvana.")
+                           .arg(shared.filePath()));
     intro->setObjectName(QStringLiteral("lb_explicacao"));
     intro->setAccessibleName(intro->text());
     intro->setWordWrap(true);

@@ -15,7 +15,7 @@ QStringList candidatePaths()
     if (!fromEnvironment.isEmpty())
         return {fromEnvironment};
     paths << QDir::homePath() + QStringLiteral("/.config/tolvana/tolvana.conf");
-    paths << QStringLiteral("/etc/tolvana/tolvana.conf");
+    paths << Settings::sharedPath();
     return paths;
 }
 
@@ -94,15 +94,28 @@ int number(const IniFile &ini, const QString &path, const QString &key, int fall
 
 QString Settings::find()
 {
-    for (const QString &path : candidatePaths()) {
+    const QStringList paths = candidatePaths();
+    for (const QString &path : paths) {
         if (!QFileInfo::exists(path))
             continue;
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && IniFile(file.readAll()).isEmpty())
+        // The shared file of a user outside the group tolvana counts as none: the user is
+        // asked for their own (and told why).
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (paths.size() == 1)
+                return path;
+            continue;
+        }
+        if (IniFile(file.readAll()).isEmpty())
             continue;
         return path;
     }
     return {};
+}
+
+QString Settings::sharedPath()
+{
+    return QStringLiteral("/etc/tolvana/tolvana.conf");
 }
 
 QString Settings::userPath()

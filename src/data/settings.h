@@ -35,6 +35,8 @@ struct Settings
     // Where the settings of this user are written: $TOLVANA_CONFIG or
     // ~/.config/tolvana/tolvana.conf.
     static QString userPath();
+    // The settings of every user of the machine (the package's example, group tolvana).
+    static QString sharedPath();
 };
 
 class SettingsError : public std::runtime_error
