@@ -81,7 +81,7 @@ class YesDialogs final : public Dialogs
 public:
     void inform(const QString &text) override { print("message", text.toUtf8()); }
     void error(const QString &text) override { print("error", text.toUtf8()); }
-    Answer ask(const QString &text, Buttons, bool) override
+    Answer ask(const QString &text, Buttons, bool, std::optional<Answer>) override
     {
         print("question", text.toUtf8());
         return Answer::Yes;

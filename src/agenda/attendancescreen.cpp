@@ -1,6 +1,7 @@
 #include "attendancescreen.h"
 
 #include "accessibility.h"
+#include "bookingrules.h"
 #include "databaseerror.h"
 #include "daybookings.h"
 #include "dbedit.h"
@@ -11,15 +12,25 @@
 #include "patientload.h"
 #include "pixelfont.h"
 #include "readlist.h"
+#include "schedulingqueries.h"
 #include "schema.h"
 #include "tdm.h"
 
 #include <QDate>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
+
+// Widths of the day list's columns to start with, in pixels.
+constexpr int hourWidth = 80;
+constexpr int nameWidth = 420;
+// Room around a cell's text.
+constexpr int textMargin = 16;
 
 QLabel *label(QWidget *parent, const char *name, const QString &caption, int left, int top)
 {
@@ -39,29 +50,34 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : QWidget(parent), 
     setFont(tahoma(16, true));
     resize(1284, 741);
 
-    Label77 = label(this, "Label77", QStringLiteral("Agenda:"), 10, 2);
+    // The day's list runs under the patient's fields, as wide as they are, so that names and
+    // procedures show whole; its caption says which day it lists.
+    Label77 = label(this, "Label77", QStringLiteral("Agenda:"), 10, 182);
     DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGeometry(8, 21, 244, 177);
+    DBGrid1->setGeometry(8, 204, 1221, 420);
     DBGrid1->setDefaultTitleFont(tahoma(16, true));
     Accessibility::setCaption(DBGrid1, Label77);
     m_day = new ReadList(
         QStringLiteral("dia"), dm.my_tolvana,
         Schema::fields(QStringLiteral("agenda"),
-                       {QStringLiteral("hora_agenda"), QStringLiteral("nome_pac_agenda"),
-                        QStringLiteral("nome_proced_agenda")}),
+                       {QStringLiteral("nome_pac_agenda"), QStringLiteral("nome_proced_agenda")}) +
+            QList<FieldDef>{SchedulingQueries::hourField()},
         this);
     DBGrid1->setDataSource(m_day->source);
-    DBGrid1->addColumn(QStringLiteral("hora_agenda"), QStringLiteral("Hora"), 72);
-    DBGrid1->addColumn(QStringLiteral("nome_pac_agenda"), QStringLiteral("Paciente"), 150);
-    DBGrid1->addColumn(QStringLiteral("nome_proced_agenda"), QStringLiteral("Procedimento"), 150);
+    DBGrid1->addColumn(QStringLiteral("hora"), QStringLiteral("Hora"), hourWidth);
+    DBGrid1->addColumn(QStringLiteral("nome_pac_agenda"), QStringLiteral("Paciente"), nameWidth);
+    DBGrid1->addColumn(QStringLiteral("nome_proced_agenda"), QStringLiteral("Procedimento"),
+                       nameWidth);
     DBGrid1->setReadOnly(true);
     DBGrid1->viewport()->installEventFilter(this);
+    DBGrid1->installEventFilter(this);
+    showDay(QDate::currentDate());
 
     Button3 = new QPushButton(QStringLiteral("Inicar atendimento"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setAccessibleName(Button3->text());
-    Button3->setGeometry(32, 221, 188, 25);
+    Button3->setGeometry(8, 634, 188, 25);
 
     Label66 = label(this, "Label66", QStringLiteral("Prontuario: "), 262, 2);
     ed_pront_pac = new NumberEdit(this);
@@ -100,6 +116,7 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : QWidget(parent), 
     }
 
     Handler::on(DBGrid1, &DbGrid::dblClick, this, [this] { DBGrid1DblClick(); });
+    Handler::on(ed_pront_pac, &QLineEdit::returnPressed, this, [this] { loadTypedPatient(); });
     Accessibility::exposeObjectNames(this);
 }
 
@@ -110,14 +127,58 @@ void AttendanceScreen::setProfessional(std::optional<int> professional)
 
 void AttendanceScreen::enterScreen()
 {
+    const QDate today = QDate::currentDate();
+    showDay(today);
     m_day->close();
     if (!m_professional)
         return;
     try {
-        m_day->load(DayBookings::statement(*m_professional, QDate::currentDate()));
+        m_day->load(DayBookings::statement(*m_professional, today));
     } catch (const DatabaseError &) {
         // the number can still be typed: an empty day list says enough
     }
+    fitColumns();
+}
+
+void AttendanceScreen::showDay(const QDate &day)
+{
+    Label77->setText(QStringLiteral("Atendimentos de %1:").arg(BookingRules::dayText(day)));
+    Label77->adjustSize();
+    DBGrid1->setAccessibleName(Label77->text());
+}
+
+void AttendanceScreen::fitColumns()
+{
+    // Each name column as wide as its longest text, no narrower than it starts; when both
+    // do not fit beside the time, they share the room by their widths.
+    const QFontMetrics metrics(DBGrid1->font());
+    const ClientDataSet &list = *m_day->list;
+    int widths[2] = {nameWidth, nameWidth};
+    for (int column = 1; column <= 2; ++column) {
+        const int field = list.fieldIndex(DBGrid1->columnField(column));
+        for (int row = 0; list.isActive() && row < list.recordCount(); ++row)
+            widths[column - 1] =
+                qMax(widths[column - 1],
+                     metrics.horizontalAdvance(list.displayTextAt(row, field)) + textMargin);
+    }
+    const int room = DBGrid1->width() - 2 * DBGrid1->frameWidth() - hourWidth -
+                     DBGrid1->verticalScrollBar()->sizeHint().width();
+    if (widths[0] + widths[1] > room) {
+        const int first = room * widths[0] / (widths[0] + widths[1]);
+        widths[0] = first;
+        widths[1] = room - first;
+    }
+    DBGrid1->setColumnWidth(1, widths[0]);
+    DBGrid1->setColumnWidth(2, widths[1]);
+}
+
+void AttendanceScreen::loadTypedPatient()
+{
+    // The insurer's name is looked up in cds_lista_conv, which shows nothing while closed.
+    if (!m_dm.cds_lista_conv->isActive())
+        m_dm.cds_lista_conv->open();
+    PatientLoad::load(*m_dm.cds_pac_atend, *m_dm.sq_pac_atend, QStringLiteral("id_pac"),
+                      ed_pront_pac->text());
 }
 
 bool AttendanceScreen::eventFilter(QObject *watched, QEvent *event)
@@ -128,6 +189,17 @@ bool AttendanceScreen::eventFilter(QObject *watched, QEvent *event)
         const QModelIndex cell =
             DBGrid1->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
         m_clickedRow = cell.isValid() && m_day->list->isActive() ? cell.row() : -1;
+    }
+    // Enter on a booking opens its patient, as a double-click on it does.
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const ClientDataSet &list = *m_day->list;
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list.isActive() &&
+            list.recNo() >= 0) {
+            m_clickedRow = list.recNo();
+            Handler::run([this] { DBGrid1DblClick(); });
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -158,9 +230,5 @@ void AttendanceScreen::DBGrid1DblClick()
     const int row = std::exchange(m_clickedRow, -1);
     if (row >= 0 && row < m_day->list->recordCount() && !loadBookedPatient(row))
         return;
-    // The insurer's name is looked up in cds_lista_conv, which shows nothing while closed.
-    if (!m_dm.cds_lista_conv->isActive())
-        m_dm.cds_lista_conv->open();
-    PatientLoad::load(*m_dm.cds_pac_atend, *m_dm.sq_pac_atend, QStringLiteral("id_pac"),
-                      ed_pront_pac->text());
+    loadTypedPatient();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QWidget>
 #include <optional>
 
@@ -12,9 +13,9 @@ class QPushButton;
 class Tdm;
 
 // The attendance screen pn_atendimento: the agenda grid lists the logged-in professional's
-// bookings of today. A double-click on a booking shows, read-only, the one patient with the
-// booked name; a double-click elsewhere shows the patient whose number is typed under
-// "Prontuario: ". "Inicar atendimento" records nothing.
+// bookings of today, under a caption with the date. A double-click on a booking shows, read-only,
+// the one patient with the booked name; a double-click elsewhere shows the patient whose number is
+// typed under "Prontuario: " (Enter there shows it too). "Inicar atendimento" records nothing.
 class AttendanceScreen : public QWidget
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ public:
     // Reloads the day list: bookings change at the front desk while the screen is away.
     void enterScreen();
 
+    // Also Enter on a booking of the list.
     void DBGrid1DblClick();
 
     QLabel *Label77;
@@ -41,6 +43,12 @@ private:
     // Loads the patient named by the booking in `row`; false when the name leaves the
     // patient undecided (a message was shown).
     bool loadBookedPatient(int row);
+    // Shows the patient whose number is typed (also Enter in the number field).
+    void loadTypedPatient();
+    // The list's caption names the day it lists.
+    void showDay(const QDate &day);
+    // The name columns as wide as the names and procedures listed, within the grid.
+    void fitColumns();
 
     Tdm &m_dm;
     ReadList *m_day;

@@ -5,9 +5,9 @@
 
 QString DayBookings::statement(int professional, const QDate &day)
 {
-    return QStringLiteral("select hora_agenda,nome_pac_agenda,nome_proced_agenda from agenda "
-                          "where id_profissional='%1' and data_agenda='%2' and nome_pac_agenda "
-                          "is not null order by hora_agenda")
+    return QStringLiteral("select time_format(hora_agenda,'%H:%i') as hora,nome_pac_agenda,"
+                          "nome_proced_agenda from agenda where id_profissional='%1' and "
+                          "data_agenda='%2' and nome_pac_agenda is not null order by hora_agenda")
         .arg(QString::number(professional), SlotStatements::dateText(day));
 }
 

@@ -10,8 +10,8 @@ class Connection;
 // patient number).
 namespace DayBookings {
 
-// The professional's booked slots of `day` (time, patient, procedure), by time. Free slots
-// are left out: there is nobody to attend in them.
+// The professional's booked slots of `day` (time as "hh:mm" text, patient, procedure), by time.
+// Free slots are left out: there is nobody to attend in them.
 QString statement(int professional, const QDate &day);
 
 // The numbers of the patients named exactly `name` (case and accents count), at most two:

@@ -1,7 +1,6 @@
 #include "schedulingscreen.h"
 
 #include "accessibility.h"
-#include "agendaqueries.h"
 #include "clientdataset.h"
 #include "databaseerror.h"
 #include "dayslotcolour.h"
@@ -9,6 +8,8 @@
 #include "dblookupcombobox.h"
 #include "dbtext.h"
 #include "dialogs.h"
+#include "field.h"
+#include "gridchoice.h"
 #include "handler.h"
 #include "monthoccupancy.h"
 #include "namedbutton.h"
@@ -24,6 +25,7 @@
 #include "tdm.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -97,18 +99,23 @@ SchedulingScreen::SchedulingScreen(Tdm &dm, QWidget *parent) : QWidget(parent), 
         Schema::fields(QStringLiteral("agenda"),
                        {QStringLiteral("id_agenda"), QStringLiteral("hora_agenda"),
                         QStringLiteral("nome_pac_agenda"), QStringLiteral("data_agenda"),
-                        QStringLiteral("id_profissional"), QStringLiteral("nome_proced_agenda")}),
+                        QStringLiteral("id_profissional"), QStringLiteral("nome_proced_agenda")}) +
+            QList<FieldDef>{SchedulingQueries::hourField()},
         this);
-    m_nextBookings =
-        new ReadList(QStringLiteral("proximos_agend"), dm.my_tolvana,
-                     Schema::fields(QStringLiteral("agenda"),
-                                    {QStringLiteral("data_agenda"), QStringLiteral("hora_agenda"),
-                                     QStringLiteral("nome_proced_agenda")}) +
-                         Schema::fields(QStringLiteral("c_prof"), {QStringLiteral("nome_prof")}),
-                     this);
+    m_nextBookings = new ReadList(
+        QStringLiteral("proximos_agend"), dm.my_tolvana,
+        Schema::fields(QStringLiteral("agenda"),
+                       {QStringLiteral("id_agenda"), QStringLiteral("id_profissional"),
+                        QStringLiteral("data_agenda"), QStringLiteral("hora_agenda"),
+                        QStringLiteral("nome_pac_agenda"), QStringLiteral("nome_proced_agenda")}) +
+            Schema::fields(QStringLiteral("c_prof"), {QStringLiteral("nome_prof")}) +
+            QList<FieldDef>{SchedulingQueries::hourField()},
+        this);
 
     buildBookingControls();
     Handler::on(bt_dados_agend, &QPushButton::clicked, this, [this] { bt_dados_agendClick(); });
+    Handler::on(ed_busca_dados_agend, &QLineEdit::returnPressed, this,
+                [this] { bt_dados_agendClick(); });
     connectBookingHandlers();
     Accessibility::exposeObjectNames(this);
 }
@@ -137,12 +144,13 @@ void SchedulingScreen::buildBookingControls()
     dbg_dia_agend->setObjectName(QStringLiteral("dbg_dia_agend"));
     dbg_dia_agend->setGeometry(420, 163, 430, 330);
     dbg_dia_agend->setDataSource(m_day->source);
-    dbg_dia_agend->addColumn(QStringLiteral("hora_agenda"), QStringLiteral("Hora"), 64);
+    dbg_dia_agend->addColumn(QStringLiteral("hora"), QStringLiteral("Hora"), 64);
     dbg_dia_agend->addColumn(QStringLiteral("nome_pac_agenda"), QStringLiteral("Paciente"), 175);
     dbg_dia_agend->addColumn(QStringLiteral("nome_proced_agenda"), QStringLiteral("Procedimento"),
                              170);
     dbg_dia_agend->setReadOnly(true);
     Accessibility::setCaption(dbg_dia_agend, lbl_dia_agend);
+    m_dayChoice = new GridChoice(dbg_dia_agend);
 
     lbl_proced_agend = caption(this, "lbl_proced_agend", QStringLiteral("Procedimento:"), 420, 506);
     cb_proced_agend = new QComboBox(this);
@@ -159,20 +167,32 @@ void SchedulingScreen::buildBookingControls()
                                   QRect(510, 532, 160, 25));
     bt_desmarcar_agend = namedButton(this, "bt_desmarcar_agend", QStringLiteral("Desmarcar"),
                                      QRect(690, 532, 160, 25));
+    // Offered right after a booking is freed, naming it.
+    bt_desfazer_agend = namedButton(this, "bt_desfazer_agend", QStringLiteral("Desfazer"),
+                                    QRect(690, 562, 160, 25));
+    bt_desfazer_agend->setEnabled(false);
+    lbl_desfazer_agend = caption(this, "lbl_desfazer_agend", QString(), 420, 596);
+    lbl_desfazer_agend->setAccessibleName(QStringLiteral("Horario desmarcado"));
+    lbl_desfazer_agend->setFixedWidth(430);
+    lbl_desfazer_agend->setWordWrap(true);
+    lbl_desfazer_agend->hide();
 
     lbl_proximos_agend = caption(this, "lbl_proximos_agend",
                                  QStringLiteral("Proximos horarios do paciente:"), 870, 145);
     dbg_proximos_agend = new DbGrid(this);
     dbg_proximos_agend->setObjectName(QStringLiteral("dbg_proximos_agend"));
-    dbg_proximos_agend->setGeometry(870, 163, 470, 200);
+    // Within the screen's design width: the times are short now, and it needs no scrolling.
+    dbg_proximos_agend->setGeometry(870, 163, 404, 200);
     dbg_proximos_agend->setDataSource(m_nextBookings->source);
     dbg_proximos_agend->addColumn(QStringLiteral("data_agenda"), QStringLiteral("Data"), 80);
-    dbg_proximos_agend->addColumn(QStringLiteral("hora_agenda"), QStringLiteral("Hora"), 64);
-    dbg_proximos_agend->addColumn(QStringLiteral("nome_prof"), QStringLiteral("Profissional"), 150);
+    dbg_proximos_agend->addColumn(QStringLiteral("hora"), QStringLiteral("Hora"), 48);
+    dbg_proximos_agend->addColumn(QStringLiteral("nome_prof"), QStringLiteral("Profissional"), 125);
     dbg_proximos_agend->addColumn(QStringLiteral("nome_proced_agenda"),
-                                  QStringLiteral("Procedimento"), 150);
+                                  QStringLiteral("Procedimento"), 147);
     dbg_proximos_agend->setReadOnly(true);
     Accessibility::setCaption(dbg_proximos_agend, lbl_proximos_agend);
+    dbg_proximos_agend->installEventFilter(this);
+    m_nextChoice = new GridChoice(dbg_proximos_agend);
 }
 
 void SchedulingScreen::connectBookingHandlers()
@@ -187,6 +207,19 @@ void SchedulingScreen::connectBookingHandlers()
     Handler::on(bt_marcar_agend, &QPushButton::clicked, this, [this] { bt_marcar_agendClick(); });
     Handler::on(bt_desmarcar_agend, &QPushButton::clicked, this,
                 [this] { bt_desmarcar_agendClick(); });
+    Handler::on(bt_desfazer_agend, &QPushButton::clicked, this,
+                [this] { bt_desfazer_agendClick(); });
+    Handler::on(dbg_proximos_agend, &DbGrid::dblClick, this,
+                [this] { dbg_proximos_agendDblClick(); });
+    // One choice at a time, so that what Desmarcar frees is the one highlighted.
+    connect(m_dayChoice, &GridChoice::changed, this, [this](int row) {
+        if (row >= 0)
+            m_nextChoice->clear();
+    });
+    connect(m_nextChoice, &GridChoice::changed, this, [this](int row) {
+        if (row >= 0)
+            m_dayChoice->clear();
+    });
     cal_agend->setDayLook([this](QDate date) -> std::optional<OccupancyCalendar::DayLook> {
         const auto counts = m_counts.find(date);
         const DayState state = DayStates::decide(
@@ -204,6 +237,7 @@ void SchedulingScreen::connectBookingHandlers()
 
 void SchedulingScreen::bt_agendarClick()
 {
+    reloadAgenda();
     // No current patient (the list not loaded, or a new row not saved yet) reads as 0,
     // which is no patient.
     ed_busca_dados_agend->setText(
@@ -215,13 +249,27 @@ void SchedulingScreen::bt_dados_agendClick()
 {
     m_nextBookings->close();
     cb_proced_agend->clear();
+    m_loadedNumber.reset();
     PatientLoad::load(*m_dm.cds_agend, *m_dm.sq_agend, QStringLiteral("id_pac_agend"),
                       ed_busca_dados_agend->text());
+    m_loadedNumber = PatientLoad::number(ed_busca_dados_agend->text());
     reloadProcedures();
     reloadNextBookings();
 }
 
+void SchedulingScreen::loadTypedPatient()
+{
+    if (m_loadedNumber != PatientLoad::number(ed_busca_dados_agend->text()))
+        bt_dados_agendClick();
+}
+
 void SchedulingScreen::enterScreen()
+{
+    reloadAgenda();
+    reloadNextBookings();
+}
+
+void SchedulingScreen::reloadAgenda()
 {
     const QVariant chosen = dbl_prof_agend->keyValue();
     dbl_prof_agend->setKeyValue(QVariant()); // the reopened list must not move the box
@@ -230,7 +278,6 @@ void SchedulingScreen::enterScreen()
     reloadMonth();
     const std::optional<ListedSlot> slot = chosenSlot();
     reloadDay(slot ? std::optional<int>(slot->id) : std::nullopt);
-    reloadNextBookings();
 }
 
 std::optional<int> SchedulingScreen::professional() const
@@ -265,22 +312,22 @@ void SchedulingScreen::reloadMonth()
 void SchedulingScreen::reloadDay(std::optional<int> keepSlot)
 {
     const QDate day = cal_agend->selectedDate();
-    lbl_dia_agend->setText(
-        QStringLiteral("Horarios do dia %1:").arg(day.toString(QStringLiteral("dd/MM/yyyy"))));
+    lbl_dia_agend->setText(QStringLiteral("Horarios do dia %1:").arg(BookingRules::dayText(day)));
     lbl_dia_agend->adjustSize();
     dbg_dia_agend->setAccessibleName(lbl_dia_agend->text());
     m_day->close();
     const std::optional<int> who = professional();
     if (!who)
         return;
-    m_day->load(AgendaQueries::dayList(*who, day));
+    // A day just read has no slot chosen: the receptionist picks one.
+    m_day->load(SchedulingQueries::dayList(*who, day));
     if (!keepSlot)
         return;
-    ClientDataSet &list = *m_day->list;
+    const ClientDataSet &list = *m_day->list;
     const int id = list.fieldIndex(QStringLiteral("id_agenda"));
     for (int row = 0; row < list.recordCount(); ++row) {
         if (list.valueAt(row, id).toInt() == *keepSlot) {
-            list.moveTo(row);
+            m_dayChoice->choose(row);
             break;
         }
     }
@@ -361,20 +408,60 @@ bool SchedulingScreen::changeSlot(int slot, const std::function<bool()> &change)
 std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenSlot() const
 {
     const ClientDataSet &list = *m_day->list;
-    if (!list.isActive() || list.recNo() < 0)
+    const int row = m_dayChoice->row();
+    if (!list.isActive() || row < 0 || row >= list.recordCount())
         return std::nullopt;
-    return ListedSlot{
-        list.value(QStringLiteral("id_agenda")).toInt(),
-        list.value(QStringLiteral("nome_pac_agenda")).toString(),
-        list.value(QStringLiteral("hora_agenda")).toTime().toString(QStringLiteral("HH:mm"))};
+    const auto value = [&](const char *field) {
+        return list.valueAt(row, list.fieldIndex(QLatin1String(field)));
+    };
+    return ListedSlot{value("id_agenda").toInt(),
+                      value("nome_pac_agenda").toString(),
+                      value("nome_proced_agenda").toString(),
+                      dbl_prof_agend->text(),
+                      value("data_agenda").toDate(),
+                      value("hora_agenda").toTime()};
+}
+
+std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenBooking() const
+{
+    const ClientDataSet &list = *m_nextBookings->list;
+    const int row = m_nextChoice->row();
+    if (!list.isActive() || row < 0 || row >= list.recordCount())
+        return std::nullopt;
+    const auto value = [&](const char *field) {
+        return list.valueAt(row, list.fieldIndex(QLatin1String(field)));
+    };
+    return ListedSlot{value("id_agenda").toInt(),
+                      value("nome_pac_agenda").toString(),
+                      value("nome_proced_agenda").toString(),
+                      value("nome_prof").toString(),
+                      value("data_agenda").toDate(),
+                      value("hora_agenda").toTime()};
+}
+
+QList<BookingRules::Booking> SchedulingScreen::patientDay(const QString &patient,
+                                                          const QDate &day) const
+{
+    const auto rows =
+        m_dm.my_tolvana.select(SchedulingQueries::patientDay(m_dm.my_tolvana, patient, day));
+    QList<BookingRules::Booking> bookings;
+    for (std::size_t r = 0; r < rows->rowCount(); ++r)
+        bookings.append({rows->value(r, 0, FieldKind::Time).toTime(),
+                         rows->value(r, 1, FieldKind::Text).toString()});
+    return bookings;
 }
 
 void SchedulingScreen::bt_marcar_agendClick()
 {
+    loadTypedPatient();
     const QString patient = patientName();
     if (!m_dm.cds_agend->isActive() || m_dm.cds_agend->recNo() < 0) {
         Dialogs::current().inform(
             QStringLiteral("Busque o paciente a ser agendado antes de marcar o horario."));
+        return;
+    }
+    if (patient.trimmed().isEmpty()) {
+        Dialogs::current().inform(QString::fromLatin1(SlotBooking::noNameMessage));
         return;
     }
     const std::optional<ListedSlot> slot = chosenSlot();
@@ -388,30 +475,133 @@ void SchedulingScreen::bt_marcar_agendClick()
             "Este horario ja esta ocupado. Escolha um horario livre na lista do dia."));
         return;
     }
-    const bool booked = changeSlot(slot->id, [&] {
-        return SlotBooking::book(m_dm.my_tolvana, slot->id, patient,
-                                 cb_proced_agend->currentText().trimmed());
-    });
+    if (BookingRules::isPast(slot->date, slot->time, QDateTime::currentDateTime())) {
+        Dialogs::current().inform(QString::fromLatin1(BookingRules::pastMessage));
+        return;
+    }
+    const QString procedure = cb_proced_agend->currentText().trimmed();
+    // The box is no field control: the rule the field controls keep is kept here too.
+    if (const QString refusal =
+            FieldText::controlCharacterRefusal(procedure, cb_proced_agend->accessibleName(), false);
+        !refusal.isEmpty()) {
+        Dialogs::current().inform(refusal);
+        cb_proced_agend->setFocus();
+        return;
+    }
+    const BookingRules::Conflict conflict =
+        BookingRules::conflict(patientDay(patient, slot->date), slot->time);
+    if (conflict.clash != BookingRules::Clash::None &&
+        Dialogs::current().ask(BookingRules::conflictQuestion(patient, slot->date, conflict),
+                               Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        return;
+    if (Dialogs::current().ask(BookingRules::bookQuestion(slot->date, slot->time,
+                                                          slot->professional, patient, procedure),
+                               Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        return;
+    const bool booked = changeSlot(
+        slot->id, [&] { return SlotBooking::book(m_dm.my_tolvana, slot->id, patient, procedure); });
+    if (booked) {
+        cb_proced_agend->setCurrentIndex(-1);
+        cb_proced_agend->clearEditText();
+        offerUndo(std::nullopt);
+    }
     reloadThenTell(slot->id, booked ? QString() : QString::fromLatin1(SlotBooking::takenMessage));
 }
 
 void SchedulingScreen::bt_desmarcar_agendClick()
 {
-    const std::optional<ListedSlot> slot = chosenSlot();
+    std::optional<ListedSlot> slot = chosenBooking();
+    if (!slot)
+        slot = chosenSlot();
     if (!slot || slot->patient.isEmpty()) {
         rereadUnreadDay();
-        Dialogs::current().inform(QStringLiteral("Escolha um horario marcado na lista do dia."));
+        Dialogs::current().inform(QStringLiteral(
+            "Escolha um horario marcado na lista do dia ou nos proximos horarios do paciente."));
         return;
     }
     const QString question =
-        QStringLiteral("Desmarcar o horario das %1 de %2 do paciente %3 ?")
-            .arg(slot->time, cal_agend->selectedDate().toString(QStringLiteral("dd/MM/yyyy")),
-                 slot->patient);
-    if (Dialogs::current().ask(question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        BookingRules::unbookQuestion(slot->patient, slot->professional, slot->date, slot->time);
+    // Freeing by mistake loses the booking: Enter answers No.
+    if (Dialogs::current().ask(question, Dialogs::Buttons::YesNo, true, Dialogs::Answer::No) !=
+        Dialogs::Answer::Yes)
         return;
     const bool freed = changeSlot(
         slot->id, [&] { return SlotBooking::unbook(m_dm.my_tolvana, slot->id, slot->patient); });
+    if (freed)
+        offerUndo(slot);
     reloadThenTell(slot->id, freed ? QString() : QString::fromLatin1(SlotBooking::changedMessage));
+}
+
+void SchedulingScreen::bt_desfazer_agendClick()
+{
+    if (!m_undo)
+        return;
+    const ListedSlot slot = *m_undo;
+    // Once tried, booked again or taken meanwhile, there is nothing left to undo.
+    offerUndo(std::nullopt);
+    const bool booked = changeSlot(slot.id, [&] {
+        return SlotBooking::book(m_dm.my_tolvana, slot.id, slot.patient, slot.procedure);
+    });
+    reloadThenTell(slot.id, booked ? QString() : QString::fromLatin1(SlotBooking::takenMessage));
+}
+
+void SchedulingScreen::offerUndo(const std::optional<ListedSlot> &freed)
+{
+    m_undo = freed;
+    bt_desfazer_agend->setEnabled(freed.has_value());
+    lbl_desfazer_agend->setVisible(freed.has_value());
+    if (!freed)
+        return;
+    QString text = QStringLiteral("Desmarcado: %1 %2 com %3 para %4")
+                       .arg(BookingRules::dayText(freed->date), BookingRules::timeText(freed->time),
+                            freed->professional, freed->patient);
+    if (!freed->procedure.trimmed().isEmpty())
+        text += QStringLiteral(", ") + freed->procedure.trimmed();
+    lbl_desfazer_agend->setText(text + QLatin1Char('.'));
+    lbl_desfazer_agend->adjustSize();
+    bt_desfazer_agend->setAccessibleDescription(lbl_desfazer_agend->text());
+}
+
+void SchedulingScreen::dbg_proximos_agendDblClick()
+{
+    const ClientDataSet &list = *m_nextBookings->list;
+    const int row = m_nextChoice->row();
+    if (!list.isActive() || row < 0 || row >= list.recordCount())
+        return;
+    const auto value = [&](const char *field) {
+        return list.valueAt(row, list.fieldIndex(QLatin1String(field)));
+    };
+    const QVariant professional = value("id_profissional");
+    const QDate day = value("data_agenda").toDate();
+    const int slot = value("id_agenda").toInt();
+    const QVariant before = dbl_prof_agend->keyValue();
+    dbl_prof_agend->setKeyValue(professional);
+    if (dbl_prof_agend->text().isEmpty()) {
+        dbl_prof_agend->setKeyValue(before);
+        Dialogs::current().inform(QStringLiteral(
+            "O profissional deste horario nao esta ativo na lista de profissionais."));
+        return;
+    }
+    {
+        // One read of the month and the day below, not one per signal.
+        const QSignalBlocker quiet(cal_agend);
+        cal_agend->setSelectedDate(day);
+    }
+    reloadMonth();
+    reloadDay(slot);
+    dbg_dia_agend->setFocus();
+}
+
+bool SchedulingScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dbg_proximos_agend && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Handler::run([this] { dbg_proximos_agendDblClick(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SchedulingScreen::paintEvent(QPaintEvent *event)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "bookingrules.h"
 #include "daystate.h"
 
 #include <QDate>
 #include <QHash>
+#include <QTime>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -11,6 +13,7 @@
 class DbGrid;
 class DbLookupComboBox;
 class DbText;
+class GridChoice;
 class OccupancyCalendar;
 class QComboBox;
 class QLabel;
@@ -29,8 +32,10 @@ public:
     explicit SchedulingScreen(Tdm &dm, QWidget *parent = nullptr);
 
     // "Agendar" on the patient screen, once the main window has brought this screen to the
-    // front: the current patient's number goes into the field and is looked up.
+    // front: the lists are read again as on entering, then the current patient's number goes
+    // into the field and is looked up (the patient's bookings are read once, for that patient).
     void bt_agendarClick();
+    // Also Enter in the number field.
     void bt_dados_agendClick();
 
     // The screen came to the front: bookings change at other workstations meanwhile, so the
@@ -38,8 +43,17 @@ public:
     // patient shown and the number typed stay.
     void enterScreen();
 
+    // Books the slot chosen in the day list for the patient whose number is in the field
+    // (looked up first when it was typed and not looked up yet), after one question.
     void bt_marcar_agendClick();
+    // Frees the booking chosen in the patient's list, or else the booked slot chosen in the
+    // day list (a choice in one list clears the other's).
     void bt_desmarcar_agendClick();
+    // Books the slot freed last again for the same patient and procedure, while still free.
+    void bt_desfazer_agendClick();
+    // Double-click or Enter on the patient's list: that booking's professional and day, with
+    // the slot chosen in the day list.
+    void dbg_proximos_agendDblClick();
 
     QLabel *Label78;
     QLineEdit *ed_busca_dados_agend;
@@ -59,15 +73,23 @@ public:
     QComboBox *cb_proced_agend;
     QPushButton *bt_marcar_agend;
     QPushButton *bt_desmarcar_agend;
+    QPushButton *bt_desfazer_agend;
+    QLabel *lbl_desfazer_agend;
     QLabel *lbl_proximos_agend;
     DbGrid *dbg_proximos_agend;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildBookingControls();
     void connectBookingHandlers();
+
+    // The professionals, the month and the day read again, the chosen slot kept.
+    void reloadAgenda();
+    // Looks up the number in the field unless that patient is the one shown.
+    void loadTypedPatient();
 
     std::optional<int> professional() const;
     // The patient shown, by name; empty with no patient.
@@ -89,20 +111,34 @@ private:
     // again when the connection was lost (whether it changed is then unknown).
     bool changeSlot(int slot, const std::function<bool()> &change);
 
-    // The slot chosen in the day list: its id and the patient it was listed with (empty
-    // when free); none when the list has no current row.
+    // A slot as a list showed it: the patient it was listed with is empty when free.
     struct ListedSlot
     {
         int id;
         QString patient;
-        QString time;
+        QString procedure;
+        QString professional;
+        QDate date;
+        QTime time;
     };
+    // The slot chosen in the day list; none while none is chosen.
     std::optional<ListedSlot> chosenSlot() const;
+    // The booking chosen in the patient's list; none while none is chosen.
+    std::optional<ListedSlot> chosenBooking() const;
+    // The patient's bookings of that day with any professional.
+    QList<BookingRules::Booking> patientDay(const QString &patient, const QDate &day) const;
+    void offerUndo(const std::optional<ListedSlot> &freed);
 
     Tdm &m_dm;
     ReadList *m_professionals;
     ReadList *m_day;
     ReadList *m_nextBookings;
+    GridChoice *m_dayChoice;
+    GridChoice *m_nextChoice;
+    // The number of the patient shown, as last looked up; none before a look-up.
+    std::optional<int> m_loadedNumber;
+    // The booking freed last, which Desfazer books again.
+    std::optional<ListedSlot> m_undo;
     // The shown month's days with slots; empty while no professional is chosen or the read
     // failed.
     QHash<QDate, DayCounts> m_counts;

@@ -22,14 +22,18 @@
 #include "settings.h"
 #include "settingswindow.h"
 #include "tdm.h"
+#include "unsavedchanges.h"
 #include "version.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -83,6 +87,9 @@ Tf_prin_tolvana::Tf_prin_tolvana(QWidget *parent)
     // Nothing is reachable before login.
     for (QAction *item : bar->actions())
         showMenu(item, false);
+
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager &manager) { commitData(manager); });
 
     const Settings defaults;
     m_startA4 = defaults.printerA4;
@@ -268,11 +275,60 @@ void Tf_prin_tolvana::applyProfile(LoginOutcome outcome)
         showMenu(menu->menuAction(), full);
     showMenu(Atendimento1, !full);
     const QVariant professional = login->loggedInProfessional();
-    attendance->setProfessional(professional.isNull() ? std::nullopt
-                                                      : std::optional<int>(professional.toInt()));
+    const std::optional<int> id =
+        professional.isNull() ? std::nullopt : std::optional<int>(professional.toInt());
+    attendance->setProfessional(id);
+    access->setLoggedInProfessional(id);
     bringToFront(full ? QStringLiteral("pn_pac") : QStringLiteral("pn_atendimento"));
-    if (!full)
+    if (full)
+        patients->focusSearch();
+    else
         attendance->enterScreen();
+}
+
+QList<UnsavedChanges::Screen> Tf_prin_tolvana::registryScreens()
+{
+    if (!patients)
+        return {};
+    const auto shows = [this](const char *panel) {
+        return [this, panel] { bringToFront(QLatin1String(panel)); };
+    };
+    return {
+        {QStringLiteral("Paciente"), [this] { return patients->hasUnsavedChanges(); },
+         [this] { return patients->saveChanges(); }, shows("pn_pac")},
+        {QStringLiteral("Profissional"), [this] { return professionals->hasUnsavedChanges(); },
+         [this] { return professionals->saveChanges(); }, shows("pn_cad_prof")},
+        {QStringLiteral("Convenio"), [this] { return insurers->hasUnsavedChanges(); },
+         [this] { return insurers->saveChanges(); }, shows("pn_convenio_cad")},
+    };
+}
+
+bool Tf_prin_tolvana::mayClose()
+{
+    // Nothing typed into a registry is dropped on the way out without a word.
+    return UnsavedChanges::settle(registryScreens());
+}
+
+void Tf_prin_tolvana::closeEvent(QCloseEvent *event)
+{
+    if (m_closeSettled || mayClose()) {
+        m_closeSettled = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void Tf_prin_tolvana::commitData(QSessionManager &manager)
+{
+    // Without leave to ask, the session ends as it would have.
+    if (m_closeSettled || UnsavedChanges::holding(registryScreens()).isEmpty() ||
+        !manager.allowsInteraction())
+        return;
+    m_closeSettled = mayClose();
+    manager.release();
+    if (!m_closeSettled)
+        manager.cancel();
 }
 
 void Tf_prin_tolvana::ConsultaCadastro1Click()
@@ -363,6 +419,5 @@ void Tf_prin_tolvana::bt_agendarClick()
 {
     if (!bringToFront(QStringLiteral("pn_agendamento")))
         return;
-    scheduling->enterScreen();
-    scheduling->bt_agendarClick();
+    scheduling->bt_agendarClick(); // it enters the screen itself, for the new patient
 }

@@ -2,6 +2,7 @@
 
 #include "document.h"
 #include "logindecision.h"
+#include "unsavedchanges.h"
 #include "updatecheck.h"
 
 #include <QMainWindow>
@@ -25,6 +26,7 @@ class AttendanceScreen;
 class PrintersScreen;
 class AccessScreen;
 class ScreenFrame;
+class QSessionManager;
 struct Settings;
 
 // The main window f_prin_tolvana: a stack of full-window screens and the main menu.
@@ -67,6 +69,10 @@ public:
     // "Agendar" on the patient screen.
     void bt_agendarClick();
 
+    // Before the program ends: asks about registry changes not yet saved and saves them
+    // when told to; false keeps the program running.
+    bool mayClose();
+
     QMenu *Paciente1;
     QMenu *Convenio1;
     QMenu *Agenda1;
@@ -86,6 +92,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void addPrintCommands();
@@ -97,6 +104,10 @@ private:
     // A menu the profile hides is also disabled with all its commands, so that nothing
     // (the accessibility bus included) can trigger them.
     static void showMenu(QAction *menuAction, bool shown);
+    // The registry screens whose unsaved changes the way out asks about.
+    QList<UnsavedChanges::Screen> registryScreens();
+    // The desktop session is ending: the same question as closing the window.
+    void commitData(QSessionManager &manager);
     // Enables the screens the login may use and disables the others as a whole.
     void applyScreenAccess();
     bool allows(const QString &panel) const;
@@ -112,6 +123,7 @@ private:
     std::unique_ptr<UpdateCheck> m_updateCheck;
     bool m_shown = false;
     bool m_quitRequested = false;
+    bool m_closeSettled = false; // the question was answered; closing asks no more
     // Nobody has logged in until the login sets it.
     std::optional<LoginOutcome> m_profile;
 };

@@ -4,12 +4,14 @@
 #include "transientretry.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <cctype>
 #include <mysql.h>
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
+#include <sys/socket.h>
 #endif
 
 Q_LOGGING_CATEGORY(lcSql, "tolvana.sql")
@@ -38,6 +40,28 @@ bool writesNothing(const QByteArray &sql)
     return false;
 }
 
+// A Galera node that has left the cluster (or not yet joined it) refuses statements: it
+// is no use to this connection until it is back, another node must take over.
+bool nodeOutsideCluster(unsigned code)
+{
+    return code == 1047     // WSREP has not yet prepared node for application use
+           || code == 1180; // error during COMMIT: the node lost the cluster
+}
+
+// The value of the one row a SHOW ... LIKE returns, or nothing.
+QByteArray shownValue(MYSQL *mysql, const char *statement)
+{
+    if (mysql_query(mysql, statement) != 0)
+        return {};
+    QByteArray value;
+    if (MYSQL_RES *result = mysql_store_result(mysql)) {
+        if (MYSQL_ROW row = mysql_fetch_row(result); row && mysql_num_fields(result) > 1 && row[1])
+            value = row[1];
+        mysql_free_result(result);
+    }
+    return value;
+}
+
 bool endsTransaction(const QByteArray &sql)
 {
     return startsWithWord(sql, "commit") || startsWithWord(sql, "rollback") ||
@@ -53,7 +77,7 @@ Connection::~Connection()
     close();
 }
 
-st_mysql *Connection::connectNew() const
+st_mysql *Connection::connectNew(const DatabaseHost &server) const
 {
     MYSQL *mysql = mysql_init(nullptr);
     if (!mysql)
@@ -70,34 +94,70 @@ st_mysql *Connection::connectNew() const
         mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
     mysql_options(mysql, MYSQL_OPT_RECONNECT, &noReconnect);
     mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    const QByteArray host = m_params.host.toUtf8();
+    // For the idle check only, which must not wait the whole read time-out on a stalled
+    // server; every statement still blocks as usual.
+    mysql_options(mysql, MYSQL_OPT_NONBLOCK, nullptr);
+    const QByteArray host = server.name.toUtf8();
     const QByteArray user = m_params.user.toUtf8();
     const QByteArray password = m_params.password.toUtf8();
     const QByteArray database = m_params.database.toUtf8();
-    if (!mysql_real_connect(mysql, host.constData(), user.constData(), password.constData(),
-                            database.constData(), m_params.port, nullptr, CLIENT_FOUND_ROWS)) {
-        const QString message = QString::fromUtf8(mysql_error(mysql));
-        const unsigned code = mysql_errno(mysql);
+    const auto fail = [&](const QString &message, unsigned code) {
         mysql_close(mysql);
         throw DatabaseError(errorKind, m_name, message, code);
+    };
+    const auto failWithServerError = [&] {
+        fail(QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql));
+    };
+    if (!mysql_real_connect(mysql, host.isEmpty() ? nullptr : host.constData(), user.constData(),
+                            password.constData(), database.constData(), server.port, nullptr,
+                            CLIENT_FOUND_ROWS))
+        failWithServerError();
+    if (shownValue(mysql, "show variables like 'wsrep_on'") == "ON") {
+        // A node outside the cluster accepts logins but refuses every statement.
+        if (shownValue(mysql, "show global status like 'wsrep_ready'") != "ON")
+            fail(QStringLiteral("WSREP has not yet prepared node for application use"), 1047);
+        // A list read just after another workstation's save on another node shows it.
+        if (mysql_query(mysql, "set session wsrep_sync_wait=1") != 0)
+            failWithServerError();
     }
     for (const QString &statement : m_params.sessionStatements) {
         const QByteArray sql = statement.toUtf8();
-        if (mysql_real_query(mysql, sql.constData(), sql.size()) != 0) {
-            const QString message = QString::fromUtf8(mysql_error(mysql));
-            const unsigned code = mysql_errno(mysql);
-            mysql_close(mysql);
-            throw DatabaseError(errorKind, m_name, message, code);
-        }
+        if (mysql_real_query(mysql, sql.constData(), sql.size()) != 0)
+            failWithServerError();
     }
     return mysql;
+}
+
+// Tries each server once, from `first` round the list; the last one's error goes out.
+st_mysql *Connection::connectFrom(int first)
+{
+    for (int tried = 0;; ++tried) {
+        const int index = (first + tried) % m_hosts.size();
+        try {
+            MYSQL *mysql = connectNew(m_hosts.at(index));
+            m_hostIndex = index;
+            return mysql;
+        } catch (const DatabaseError &e) {
+            if (tried + 1 == m_hosts.size())
+                throw;
+            qCInfo(lcSql) << m_name << "server" << m_hosts.at(index).text()
+                          << "not available:" << e.message();
+        }
+    }
 }
 
 void Connection::open(const Params &params)
 {
     close();
+    const auto hosts = parseDatabaseHosts(params.host, params.port);
+    if (!hosts)
+        throw DatabaseError(
+            errorKind, m_name,
+            QStringLiteral("Servidor do banco de dados invalido: %1").arg(params.host));
     m_params = params;
-    m_mysql = connectNew();
+    m_hosts = *hosts;
+    m_hostIndex = 0;
+    m_mysql = connectFrom(0);
     m_sinceLastStatement.start();
 }
 
@@ -122,7 +182,8 @@ void Connection::reconnect()
 {
     MYSQL *fresh = nullptr;
     try {
-        fresh = connectNew();
+        // The server that failed goes last.
+        fresh = connectFrom(m_hostIndex + 1);
     } catch (const DatabaseError &e) {
         // The old handle stays for escaping; the next statement tries again.
         m_broken = true;
@@ -135,7 +196,7 @@ void Connection::reconnect()
     m_mysql = fresh;
     m_broken = false;
     m_sinceLastStatement.start();
-    qCInfo(lcSql) << "reconnected" << m_name;
+    qCInfo(lcSql) << "reconnected" << m_name << "to" << currentHost().text();
 }
 
 void Connection::requireOpen() const
@@ -144,8 +205,15 @@ void Connection::requireOpen() const
         throw DatabaseError(errorKind, m_name, QStringLiteral("Not connected"));
 }
 
-void Connection::throwLastError() const
+void Connection::throwLastError()
 {
+    if (nodeOutsideCluster(mysql_errno(m_mysql))) {
+        // Nothing of the statement ran; the next one goes to another node. An open
+        // transaction went with this node.
+        m_broken = true;
+        if (serverInTransaction())
+            markTransactionLost();
+    }
     throw DatabaseError(errorKind, m_name, QString::fromUtf8(mysql_error(m_mysql)),
                         mysql_errno(m_mysql));
 }
@@ -167,19 +235,54 @@ bool Connection::serverInTransaction() const
     return status & SERVER_STATUS_IN_TRANS;
 }
 
-bool Connection::droppedWhileIdle() const
+Connection::Idle Connection::idleState() const
 {
 #ifdef Q_OS_UNIX
     // Between statements the server sends nothing unless it is closing the connection
     // (KILL, wait_timeout, shutdown): a readable socket is a dropped one.
     pollfd socket{mysql_get_socket(m_mysql), POLLIN, 0};
     if (::poll(&socket, 1, 0) > 0)
-        return true;
+        return Idle::Dropped;
+    if (!m_sinceLastStatement.isValid() || m_sinceLastStatement.elapsed() <= pingAfterIdleMs)
+        return Idle::Alive;
+    // A ping that waits no longer than a connect would: a stalled server is left for the
+    // next one as soon as a new connection could be made.
+    int failed = 0;
+    int wait = mysql_ping_start(&failed, m_mysql);
+    QDeadlineTimer deadline(qMax(1, m_params.connectTimeoutSeconds) * 1000);
+    while (wait) {
+        socket = {mysql_get_socket(m_mysql), 0, 0};
+        if (wait & MYSQL_WAIT_READ)
+            socket.events |= POLLIN;
+        if (wait & MYSQL_WAIT_WRITE)
+            socket.events |= POLLOUT;
+        if (wait & MYSQL_WAIT_EXCEPT)
+            socket.events |= POLLPRI;
+        if (::poll(&socket, 1, int(deadline.remainingTime())) <= 0) {
+            // Cutting the socket ends the pending ping with an error, so the handle can be
+            // closed as usual.
+            ::shutdown(socket.fd, SHUT_RDWR);
+            for (int turns = 0; wait && turns < 10; ++turns)
+                wait = mysql_ping_cont(&failed, m_mysql, MYSQL_WAIT_READ | MYSQL_WAIT_WRITE);
+            return Idle::Stalled;
+        }
+        int ready = 0;
+        if (socket.revents & (POLLIN | POLLHUP | POLLERR))
+            ready |= MYSQL_WAIT_READ;
+        if (socket.revents & POLLOUT)
+            ready |= MYSQL_WAIT_WRITE;
+        if (socket.revents & POLLPRI)
+            ready |= MYSQL_WAIT_EXCEPT;
+        wait = mysql_ping_cont(&failed, m_mysql, ready);
+    }
+    return failed != 0 && DatabaseError::isConnectionLossCode(mysql_errno(m_mysql)) ? Idle::Dropped
+                                                                                    : Idle::Alive;
+#else
+    if (m_sinceLastStatement.isValid() && m_sinceLastStatement.elapsed() > pingAfterIdleMs &&
+        mysql_ping(m_mysql) != 0 && DatabaseError::isConnectionLossCode(mysql_errno(m_mysql)))
+        return Idle::Dropped;
+    return Idle::Alive;
 #endif
-    if (m_sinceLastStatement.isValid() && m_sinceLastStatement.elapsed() > pingAfterIdleMs)
-        return mysql_ping(m_mysql) != 0 &&
-               DatabaseError::isConnectionLossCode(mysql_errno(m_mysql));
-    return false;
 }
 
 void Connection::markTransactionLost()
@@ -202,23 +305,22 @@ void Connection::markTransactionLost()
     }
 }
 
-// Readies the connection for a statement: a connection known or found dropped is made
-// again, unless a transaction was open on it.
+// Readies the connection for a statement: a connection known or found dropped or stalled is
+// made again, on the next server, unless a transaction was open on it.
 void Connection::beforeStatement()
 {
     requireOpen();
-    QElapsedTimer timer;
-    timer.start();
-    if (!m_broken && droppedWhileIdle()) {
-        m_broken = true;
-        const bool inTransaction = serverInTransaction();
-        if (inTransaction)
-            markTransactionLost();
-        // A ping that got no answer: connecting again would only wait once more.
-        if (timedOut(timer))
-            throwStalled(inTransaction);
-        if (inTransaction)
-            throwLost(QString::fromUtf8(mysql_error(m_mysql)), 2006, true);
+    if (!m_broken) {
+        const Idle idle = idleState();
+        if (idle != Idle::Alive) {
+            m_broken = true;
+            if (serverInTransaction()) {
+                markTransactionLost();
+                if (idle == Idle::Stalled)
+                    throwLost(QStringLiteral("o banco de dados nao respondeu"), 2013, true);
+                throwLost(QString::fromUtf8(mysql_error(m_mysql)), 2006, true);
+            }
+        }
     }
     if (m_broken)
         reconnect();
@@ -268,7 +370,8 @@ auto Connection::perform(const QByteArray &sql, Retry retry, Send send) -> declt
         if (!e.isConnectionLost())
             throw;
         m_broken = true;
-        if (timedOut(timer)) {
+        // A read on a stalled server goes once more to the next one, if there is one.
+        if (timedOut(timer) && (retry == Retry::Never || inTransaction || !severalHosts())) {
             // A stalled server: sending it again would only freeze the window again.
             if (inTransaction)
                 markTransactionLost();

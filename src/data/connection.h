@@ -1,5 +1,6 @@
 #pragma once
 
+#include "databasehost.h"
 #include "rowstore.h"
 
 #include <QElapsedTimer>
@@ -10,6 +11,12 @@
 struct st_mysql;
 
 // The one connection to the clinic database, over MariaDB Connector/C.
+//
+// The host may list several servers of a cluster. The connection goes to the first that
+// answers within the connect time-out; a lost connection, a server that stops answering or
+// a node outside the cluster (1047, 1180) sends the next statement to the next server in
+// the list, each tried once before the connection gives up. On a Galera node the session
+// waits for the commits of the other nodes before each read.
 //
 // A connection that the server dropped (killed, restarted, idle past wait_timeout) is made
 // again with the same settings before the next statement. A read that meets a lost
@@ -27,11 +34,15 @@ class Connection
 public:
     struct Params
     {
+        // One server or a comma-separated list, each "host" or "host:port".
         QString host;
+        // The port of a server listed without one.
         int port = 3306;
         QString database;
         QString user;
         QString password;
+        // Also how long an idle connection's check may wait before the server counts as
+        // stalled.
         int connectTimeoutSeconds = 15;
         // A statement that gets no answer for this long fails instead of freezing the
         // window; 0 waits for ever.
@@ -56,6 +67,9 @@ public:
     const Params &params() const { return m_params; }
     // The server's id of the current connection (as in KILL CONNECTION id).
     unsigned long threadId() const;
+    // The server the connection is on (or was on, while a lost connection waits to be made
+    // again).
+    const DatabaseHost &currentHost() const { return m_hosts.at(m_hostIndex); }
 
     // Runs a statement that returns no rows; returns the rows it matched or changed.
     quint64 execute(const QString &sql);
@@ -79,7 +93,7 @@ public:
     bool traceStatements() const { return m_trace; }
 
     st_mysql *handle() const { return m_mysql; }
-    [[noreturn]] void throwLastError() const;
+    [[noreturn]] void throwLastError();
 
 private:
     enum class Retry
@@ -90,12 +104,21 @@ private:
     template <typename Send>
     auto perform(const QByteArray &sql, Retry retry, Send send) -> decltype(send());
 
+    enum class Idle
+    {
+        Alive,
+        Dropped,
+        Stalled,
+    };
+
     void requireOpen() const;
-    st_mysql *connectNew() const;
+    st_mysql *connectNew(const DatabaseHost &host) const;
+    st_mysql *connectFrom(int first);
     void reconnect();
     void beforeStatement();
     bool serverInTransaction() const;
-    bool droppedWhileIdle() const;
+    Idle idleState() const;
+    bool severalHosts() const { return m_hosts.size() > 1; }
     void markTransactionLost();
     bool timedOut(const QElapsedTimer &timer) const;
     [[noreturn]] void throwLost(const QString &why, unsigned code, bool mayHaveRun) const;
@@ -106,6 +129,8 @@ private:
 
     QString m_name;
     Params m_params;
+    QList<DatabaseHost> m_hosts;
+    int m_hostIndex = 0;
     st_mysql *m_mysql = nullptr;
     // The server dropped the connection: the next statement connects again first.
     bool m_broken = false;

@@ -51,4 +51,17 @@ QVariant parse(const QString &text, const FieldDef &field);
 // character outside the Basic Multilingual Plane (an emoji, a surrogate pair) counts once
 // and is never cut in half. 0 or less keeps the whole text.
 QString cut(const QString &text, int characters);
+// Keeps text within `characters` (0 or less: no cap) by dropping what goes over it just
+// before `pos`, that is what was just typed or pasted; text that still does not fit is cut
+// at its end. `pos` follows. True when anything was dropped.
+bool capAt(QString &text, qsizetype &pos, int characters);
+// Typed or pasted text a field never takes: control characters (those below a blank, DEL
+// and the C1 block), which nobody sees on the screen and other programs choke on. A
+// multi-line box keeps its line breaks and tabs. The refusal names the field by the caption
+// of its control; empty when the text may be stored.
+QString controlCharacterRefusal(const QString &text, const QString &caption, bool lineBreaks);
+// As controlCharacterRefusal(), throwing the refusal as a DatabaseError.
+void refuseControlCharacters(const QString &text, const QString &caption, bool lineBreaks);
+// "Texto cortado em 40 caracteres (tamanho do campo)."
+QString cutNotice(int characters);
 } // namespace FieldText

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 
 namespace {
 
@@ -79,8 +80,8 @@ QVariant FieldText::decode(const char *data, qsizetype size, FieldKind kind)
         // Zero dates stay null here; the where-condition compares the server's own text.
         const QLatin1String text(data, size);
         const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-        const QTime time = size > 11 ? QTime::fromString(text.sliced(11).left(8), Qt::ISODate)
-                                     : QTime(0, 0);
+        const QTime time =
+            size > 11 ? QTime::fromString(text.sliced(11).left(8), Qt::ISODate) : QTime(0, 0);
         if (!date.isValid() || !time.isValid())
             return {};
         return QDateTime(date, time, Qt::UTC);
@@ -189,4 +190,61 @@ QString FieldText::cut(const QString &text, int characters)
                 ? 2
                 : 1;
     return text.left(end);
+}
+
+bool FieldText::capAt(QString &text, qsizetype &pos, int characters)
+{
+    if (characters <= 0)
+        return false;
+    qsizetype excess = -qsizetype(characters);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
+            ++excess;
+    if (excess <= 0)
+        return false;
+    qsizetype start = std::clamp<qsizetype>(pos, 0, text.size());
+    const qsizetype end = start;
+    for (; excess > 0 && start > 0; --excess)
+        start -= start >= 2 && text[start - 1].isLowSurrogate() && text[start - 2].isHighSurrogate()
+                     ? 2
+                     : 1;
+    text.remove(start, end - start);
+    pos = start;
+    if (excess > 0) {
+        text = cut(text, characters);
+        pos = std::min(pos, text.size());
+    }
+    return true;
+}
+
+QString FieldText::controlCharacterRefusal(const QString &text, const QString &caption,
+                                           bool lineBreaks)
+{
+    const auto refused = [lineBreaks](QChar c) {
+        if (c.category() != QChar::Other_Control)
+            return false;
+        return !lineBreaks ||
+               (c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QLatin1Char('\t'));
+    };
+    if (std::none_of(text.begin(), text.end(), refused))
+        return {};
+    // "Nome:" and "Convenio :" are named "Nome" and "Convenio".
+    QString name = caption.trimmed();
+    while (name.endsWith(QLatin1Char(':')))
+        name = name.chopped(1).trimmed();
+    return QStringLiteral("O campo %1 contem caracteres de controle; apague-os e digite de novo.")
+        .arg(name);
+}
+
+void FieldText::refuseControlCharacters(const QString &text, const QString &caption,
+                                        bool lineBreaks)
+{
+    const QString refusal = controlCharacterRefusal(text, caption, lineBreaks);
+    if (!refusal.isEmpty())
+        throw DatabaseError(QStringLiteral("EControlCharacter"), QString(), refusal);
+}
+
+QString FieldText::cutNotice(int characters)
+{
+    return QStringLiteral("Texto cortado em %1 caracteres (tamanho do campo).").arg(characters);
 }

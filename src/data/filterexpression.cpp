@@ -24,6 +24,19 @@ QString likeToRegex(const QString &pattern)
     return QStringLiteral("\\A") + regex + QStringLiteral("\\z");
 }
 
+// Capitals with the accents dropped: "Congênita" reads CONGENITA.
+QString folded(const QString &text)
+{
+    QString plain;
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    plain.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            plain += c;
+    }
+    return plain.toUpper();
+}
+
 } // namespace
 
 FilterExpression::FilterExpression(const QString &expression)
@@ -39,6 +52,8 @@ FilterExpression::FilterExpression(const QString &expression)
     m_field = m_upper ? match.captured(2) : match.captured(3);
     m_like = match.captured(4).compare(QLatin1String("like"), Qt::CaseInsensitive) == 0;
     m_value = match.captured(5).replace(QStringLiteral("''"), QStringLiteral("'"));
+    if (m_upper)
+        m_value = folded(m_value);
     if (m_like)
         m_pattern = QRegularExpression(likeToRegex(m_value),
                                        QRegularExpression::DotMatchesEverythingOption);
@@ -50,6 +65,6 @@ bool FilterExpression::matches(const QString &fieldText, bool isNull) const
         return true;
     if (isNull)
         return false;
-    const QString text = m_upper ? fieldText.toUpper() : fieldText;
+    const QString text = m_upper ? folded(fieldText) : fieldText;
     return m_like ? m_pattern.match(text).hasMatch() : text == m_value;
 }

@@ -6,7 +6,9 @@
 
 // The in-memory filter of a client dataset. It understands the comparisons the screens
 // build: [upper(]field[)] like 'pattern' and field = 'value', optionally in parentheses,
-// with '' standing for an apostrophe; % and _ are wildcards of like.
+// with '' standing for an apostrophe; % and _ are wildcards of like. With upper() both the
+// field and the value compare in capitals without accents, as the server's accent- and
+// case-insensitive collation compares names.
 class FilterExpression
 {
 public:

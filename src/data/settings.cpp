@@ -157,6 +157,13 @@ Settings Settings::loadFrom(const QString &path)
     s.port = number(ini, path, QStringLiteral("database/port"), 3306, 1, 65535);
     s.password = required(ini, path, QStringLiteral("database"), QStringLiteral("password"));
     s.timeoutSeconds = number(ini, path, QStringLiteral("database/timeout"), 30, 0, 86400);
+    s.connectTimeoutSeconds =
+        number(ini, path, QStringLiteral("database/connect_timeout"), 3, 1, 3600);
+    const auto hosts = parseDatabaseHosts(s.host, s.port);
+    if (!hosts)
+        throw SettingsError(
+            QStringLiteral("Valor invalido para a chave [database] host no arquivo %1").arg(path));
+    s.hosts = *hosts;
     s.reportsFolder = ini.value(QStringLiteral("reports/folder")).toString();
     s.updateServer = ini.value(QStringLiteral("update/server")).toString();
     s.updateKey = ini.value(QStringLiteral("update/key")).toString();

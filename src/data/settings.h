@@ -1,5 +1,7 @@
 #pragma once
 
+#include "databasehost.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -8,11 +10,17 @@
 struct Settings
 {
     QString path;
+    // "[database] host" as written: one server or a comma-separated list (see hosts).
     QString host;
+    // The port of a server listed without one.
     int port = 3306;
+    // The servers of host, in order; the program uses the first that answers.
+    QList<DatabaseHost> hosts;
     QString password;
     // Seconds a statement may go unanswered before it fails; 0 waits for ever.
     int timeoutSeconds = 30;
+    // Seconds a server may take to accept a connection before the next one is tried.
+    int connectTimeoutSeconds = 3;
     QString reportsFolder;
     QString updateServer;
     // The update publisher's Ed25519 public key, Base64.

@@ -72,7 +72,7 @@ Tdm::Tdm(const Settings &settings, QObject *parent) : QObject(parent)
     params.password = settings.password;
     params.database = QLatin1String(databaseName);
     params.user = QLatin1String(userName);
-    params.connectTimeoutSeconds = 15;
+    params.connectTimeoutSeconds = settings.connectTimeoutSeconds;
     params.readTimeoutSeconds = settings.timeoutSeconds;
     params.writeTimeoutSeconds = settings.timeoutSeconds;
     my_tolvana.setTraceStatements(settings.traceStatements);

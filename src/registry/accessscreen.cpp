@@ -1,5 +1,6 @@
 #include "accessscreen.h"
 
+#include "accessrule.h"
 #include "connection.h"
 #include "databaseerror.h"
 #include "dialogs.h"
@@ -10,10 +11,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +43,22 @@ private:
     bool m_was;
 };
 
+bool isActive(const AccessValues &values)
+{
+    return values.status.toString() == QLatin1String("1");
+}
+
+bool isFullMenu(const AccessValues &values)
+{
+    return values.profile.toString() == QLatin1String("1");
+}
+
+// The login refuses an empty stored password.
+bool hasPassword(const AccessValues &values)
+{
+    return !values.password.isNull() && !values.password.toString().isEmpty();
+}
+
 QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y)
 {
     auto *l = new QLabel(text, parent);
@@ -63,6 +82,14 @@ QString AccessUpdate::statement(const Connection &connection, int id, const Acce
                           " and binary tipo_prof <=> %3 and binary senha_prof <=> %4")
                .arg(QString::number(id), literal(connection, loaded.status),
                     literal(connection, loaded.profile), literal(connection, loaded.password));
+    if (AccessRules::takesFullMenuAway(isActive(loaded), isFullMenu(loaded), isActive(wanted),
+                                       isFullMenu(wanted))) {
+        // Another login that opens the full menu, as the login list and check see it.
+        sql += QStringLiteral(" and exists (select 1 from c_prof other where other.id_prof <> %1"
+                              " and other.status_prof = 1 and binary other.tipo_prof = '1'"
+                              " and char_length(other.senha_prof) > 0)")
+                   .arg(QString::number(id));
+    }
     return sql;
 }
 
@@ -74,10 +101,17 @@ AccessScreen::AccessScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 
     lb_acesso = label(this, "lb_acesso", QStringLiteral("Acesso dos profissionais"), 24, 16);
     label(this, "lb_prof_acesso", QStringLiteral("Profissionais"), 24, 48);
-    lst_prof_acesso = new QListWidget(this);
+    lst_prof_acesso = new QTreeWidget(this);
     lst_prof_acesso->setObjectName(QStringLiteral("lst_prof_acesso"));
     lst_prof_acesso->setAccessibleName(QStringLiteral("Profissionais"));
-    lst_prof_acesso->setGeometry(24, 68, 360, 500);
+    lst_prof_acesso->setRootIsDecorated(false);
+    lst_prof_acesso->setHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Situacao"),
+                                      QStringLiteral("Perfil"), QStringLiteral("Senha")});
+    lst_prof_acesso->header()->setAccessibleName(QStringLiteral("Colunas dos profissionais"));
+    lst_prof_acesso->setColumnWidth(0, 190);
+    lst_prof_acesso->setColumnWidth(1, 60);
+    lst_prof_acesso->setColumnWidth(2, 40);
+    lst_prof_acesso->setGeometry(24, 68, 370, 500);
 
     ck_ativo_acesso = new QCheckBox(QStringLiteral("Ativo (pode acessar o sistema)"), this);
     ck_ativo_acesso->setObjectName(QStringLiteral("ck_ativo_acesso"));
@@ -111,7 +145,10 @@ AccessScreen::AccessScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     bt_salvar_acesso->setAccessibleName(QStringLiteral("Salvar"));
     bt_salvar_acesso->setGeometry(410, 276, 120, 30);
 
-    Handler::on(lst_prof_acesso, &QListWidget::currentRowChanged, this, [this] { showChosen(); });
+    Handler::on(lst_prof_acesso, &QTreeWidget::currentItemChanged, this,
+                [this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
+                    chosenChanged(current, previous);
+                });
     Handler::on(bt_salvar_acesso, &QPushButton::clicked, this, [this] { save(); });
 }
 
@@ -137,18 +174,60 @@ void AccessScreen::reload(int keepId)
     lst_prof_acesso->clear();
     int current = m_rows.isEmpty() ? -1 : 0;
     for (int i = 0; i < m_rows.size(); ++i) {
-        lst_prof_acesso->addItem(m_rows[i].name);
+        new QTreeWidgetItem(lst_prof_acesso, QStringList{m_rows[i].name});
+        showMarks(i);
         if (m_rows[i].id == keepId)
             current = i;
     }
-    lst_prof_acesso->setCurrentRow(current);
+    if (current >= 0)
+        lst_prof_acesso->setCurrentItem(lst_prof_acesso->topLevelItem(current));
     showChosen();
+}
+
+void AccessScreen::showMarks(int row)
+{
+    QTreeWidgetItem *item = lst_prof_acesso->topLevelItem(row);
+    const AccessValues &values = m_rows[row].values;
+    item->setText(1, isActive(values) ? QStringLiteral("Ativo") : QStringLiteral("Inativo"));
+    item->setText(2, values.profile.toString());
+    item->setText(3,
+                  hasPassword(values) ? QStringLiteral("Cadastrada") : QStringLiteral("Sem senha"));
+}
+
+void AccessScreen::chosenChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous)
+{
+    if (current != previous && previous && hasUnsavedInput()) {
+        const QString name = m_shown >= 0 ? m_rows[m_shown].name : QString();
+        const auto answer = Dialogs::current().ask(
+            QStringLiteral("As alteracoes no acesso de %1 nao foram salvas. Descartar as "
+                           "alteracoes e mudar de profissional?")
+                .arg(name),
+            Dialogs::Buttons::YesNo);
+        if (answer != Dialogs::Answer::Yes) {
+            const QSignalBlocker block(lst_prof_acesso);
+            lst_prof_acesso->setCurrentItem(previous);
+            return;
+        }
+    }
+    showChosen();
+}
+
+bool AccessScreen::hasUnsavedInput() const
+{
+    if (m_shown < 0 || m_shown >= m_rows.size())
+        return false;
+    const AccessValues &values = m_rows[m_shown].values;
+    return ck_ativo_acesso->isChecked() != isActive(values) ||
+           cb_perfil_acesso->currentIndex() !=
+               cb_perfil_acesso->findData(values.profile.toString()) ||
+           !ed_senha_acesso->text().isEmpty() || !ed_senha2_acesso->text().isEmpty();
 }
 
 void AccessScreen::showChosen()
 {
-    const int row = lst_prof_acesso->currentRow();
+    const int row = lst_prof_acesso->indexOfTopLevelItem(lst_prof_acesso->currentItem());
     const bool chosen = row >= 0 && row < m_rows.size();
+    m_shown = chosen ? row : -1;
     const AccessValues values = chosen ? m_rows[row].values : AccessValues{};
     ck_ativo_acesso->setChecked(values.status.toString() == QLatin1String("1"));
     // Any other stored profile shows no choice: one must be picked before saving.
@@ -162,9 +241,27 @@ void AccessScreen::showChosen()
         control->setEnabled(chosen);
 }
 
+AccessVerdict AccessScreen::verdict(const Row &row, const AccessValues &wanted,
+                                    bool passwordTyped) const
+{
+    AccessChange change;
+    change.self = m_loggedIn && *m_loggedIn == row.id;
+    change.wasActive = isActive(row.values);
+    change.wasFullMenu = isFullMenu(row.values);
+    change.hasPassword = passwordTyped || hasPassword(row.values);
+    change.active = isActive(wanted);
+    change.fullMenu = isFullMenu(wanted);
+    for (const Row &other : m_rows) {
+        if (other.id != row.id && isActive(other.values) && isFullMenu(other.values) &&
+            hasPassword(other.values))
+            ++change.otherFullMenuUsers;
+    }
+    return AccessRules::decide(change);
+}
+
 void AccessScreen::save()
 {
-    const int row = lst_prof_acesso->currentRow();
+    const int row = m_shown;
     if (row < 0 || row >= m_rows.size()) {
         Dialogs::current().inform(QStringLiteral("Escolha um profissional na lista."));
         return;
@@ -174,8 +271,8 @@ void AccessScreen::save()
         return;
     }
     const PasswordCheck check = checkPassword(ed_senha_acesso->text(), ed_senha2_acesso->text());
-    if (check == PasswordCheck::Mismatch || check == PasswordCheck::TooLong) {
-        Dialogs::current().inform(passwordMessage(check));
+    if (const QString refusal = passwordMessage(check); !refusal.isEmpty()) {
+        Dialogs::current().inform(refusal);
         return;
     }
     const Row chosen = m_rows[row];
@@ -183,6 +280,11 @@ void AccessScreen::save()
                         cb_perfil_acesso->currentData(), QVariant()};
     if (check == PasswordCheck::Ok)
         wanted.password = ed_senha_acesso->text();
+    const AccessVerdict allowed = verdict(chosen, wanted, check == PasswordCheck::Ok);
+    if (allowed != AccessVerdict::Allowed) {
+        Dialogs::current().inform(AccessRules::message(allowed, chosen.name));
+        return;
+    }
 
     Connection &connection = m_dm.my_tolvana;
     quint64 matched = 0;
@@ -204,6 +306,16 @@ void AccessScreen::save()
         } catch (const DatabaseError &) {
             reloaded = QStringLiteral("A lista nao pode ser recarregada");
         }
+        // Refused by the guard: another workstation took the other full-menu logins away.
+        const auto again = std::find_if(m_rows.cbegin(), m_rows.cend(),
+                                        [&](const Row &r) { return r.id == chosen.id; });
+        const AccessVerdict now = again != m_rows.cend()
+                                      ? verdict(*again, wanted, check == PasswordCheck::Ok)
+                                      : AccessVerdict::Allowed;
+        if (now != AccessVerdict::Allowed) {
+            Dialogs::current().inform(AccessRules::message(now, chosen.name));
+            return;
+        }
         Dialogs::current().inform(
             QStringLiteral("Acesso de %1 alterado em outra estacao; nada foi gravado. %2: confira "
                            "os dados e salve de novo.")
@@ -213,6 +325,7 @@ void AccessScreen::save()
     if (wanted.password.isNull())
         wanted.password = chosen.values.password;
     m_rows[row].values = wanted;
+    showMarks(row);
     ed_senha_acesso->clear();
     ed_senha2_acesso->clear();
     Dialogs::current().inform(QStringLiteral("Acesso de %1 gravado.").arg(chosen.name));

@@ -2,6 +2,9 @@
 
 #include <QVariant>
 #include <QWidget>
+#include <optional>
+
+enum class AccessVerdict;
 
 class Connection;
 class Tdm;
@@ -9,8 +12,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 // The login columns of one professional; a null QVariant is SQL NULL.
 struct AccessValues
@@ -24,8 +28,11 @@ namespace AccessUpdate {
 
 // One UPDATE of the login columns of professional `id`, which only matches while the row
 // still holds `loaded` byte for byte, so a change made at another workstation in between
-// is refused (0 rows) instead of overwritten. A null `wanted.password` keeps the stored
-// password. Values are escaped by the client library of `connection`.
+// is refused (0 rows) instead of overwritten. A change that takes a full-menu login away
+// also only matches while another active profile-"1" professional with a password remains,
+// checked by the server as it writes, so two workstations cannot remove the last two at
+// once. A null `wanted.password` keeps the stored password. Values are escaped by the
+// client library of `connection`.
 QString statement(const Connection &connection, int id, const AccessValues &loaded,
                   const AccessValues &wanted);
 
@@ -40,9 +47,12 @@ public:
 
     // Entering the screen lists every professional again.
     void enterScreen();
+    // The professional logged in at this workstation, who cannot lock themselves out.
+    void setLoggedInProfessional(std::optional<int> id) { m_loggedIn = id; }
 
     QLabel *lb_acesso;
-    QListWidget *lst_prof_acesso;
+    // Name, whether active, profile and whether a password is stored, as text.
+    QTreeWidget *lst_prof_acesso;
     QCheckBox *ck_ativo_acesso;
     QComboBox *cb_perfil_acesso;
     QLineEdit *ed_senha_acesso;
@@ -51,7 +61,11 @@ public:
 
 private:
     void reload(int keepId);
+    void chosenChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void showChosen();
+    void showMarks(int row);
+    // Something typed or changed on the shown professional that is not saved.
+    bool hasUnsavedInput() const;
     void save();
 
     struct Row
@@ -61,6 +75,10 @@ private:
         AccessValues values;
     };
 
+    AccessVerdict verdict(const Row &row, const AccessValues &wanted, bool passwordTyped) const;
+
     Tdm &m_dm;
     QList<Row> m_rows;
+    int m_shown = -1; // the row whose values the controls show
+    std::optional<int> m_loggedIn;
 };

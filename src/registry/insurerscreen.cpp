@@ -8,6 +8,7 @@
 #include "namedbutton.h"
 #include "registrysave.h"
 #include "rejectionmessage.h"
+#include "statusline.h"
 #include "tdm.h"
 
 #include <QGridLayout>
@@ -46,19 +47,22 @@ InsurerScreen::InsurerScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
     fields->addWidget(dbt_id_convenio, 0, 1);
     struct Item
     {
-        const char *name, *field;
+        const char *name, *field, *words;
     };
     int row = 1;
-    for (const Item &item : {Item{"dbe_nome_convenio", "nome_convenio"},
-                             Item{"dbe_tabela_convenio", "tabela_convenio"}}) {
-        // The captions are the field names.
+    for (const Item &item :
+         {Item{"dbe_nome_convenio", "nome_convenio", "Nome do Convenio"},
+          Item{"dbe_tabela_convenio", "tabela_convenio", "Tabela do Convenio"}}) {
+        // The labels show the field names; what is said about the field (a screen reader, a
+        // refused value) uses the words of the grid's titles.
         auto *caption = new QLabel(QLatin1String(item.field), this);
         auto *edit = new DbEdit(this);
         edit->setObjectName(QLatin1String(item.name));
         edit->setDataSource(dm.ds_convenio);
         edit->setDataField(QLatin1String(item.field));
         Accessibility::setCaption(edit, caption);
-        m_captions.append({QLatin1String(item.field), QLatin1String(item.field)});
+        edit->setAccessibleName(QLatin1String(item.words));
+        m_captions.append({QLatin1String(item.field), QLatin1String(item.words)});
         fields->addWidget(caption, row, 0);
         fields->addWidget(edit, row, 1);
         ++row;
@@ -79,7 +83,8 @@ InsurerScreen::InsurerScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
         b->setMinimumSize(120, 30);
         buttons->addWidget(b);
     }
-    buttons->addStretch();
+    lb_status_convenio = new StatusLine("lb_status_convenio", this);
+    buttons->addWidget(lb_status_convenio, 1);
     page->addLayout(buttons);
 
     Handler::on(bt_novo_conv, &QPushButton::clicked, this, [this] { bt_novo_convClick(); });
@@ -92,18 +97,21 @@ InsurerScreen::InsurerScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
 
 void InsurerScreen::Cadastro1Click()
 {
+    lb_status_convenio->clear();
     m_dm.cds_convenio->close();
     m_dm.cds_convenio->open();
 }
 
 void InsurerScreen::bt_novo_convClick()
 {
+    lb_status_convenio->clear();
     m_dm.cds_convenio->append();
     bt_salva_convenio->setEnabled(true);
 }
 
 void InsurerScreen::bt_editar_convClick()
 {
+    lb_status_convenio->clear();
     m_dm.cds_convenio->edit();
     bt_salva_convenio->setEnabled(true);
 }
@@ -115,11 +123,23 @@ void InsurerScreen::bt_cancel_convenioClick()
 
 void InsurerScreen::bt_salva_convenioClick()
 {
+    saveChanges();
+}
+
+bool InsurerScreen::saveChanges()
+{
     // Stored rows keep their place and show what the database now holds, a new insurer its
     // id; the list is read again only when something was refused.
-    RegistrySave::apply(*m_dm.cds_convenio, bt_salva_convenio, false,
-                        [this](const auto &rejected, int stored, const QString &reloadError) {
-                            return RejectionMessage::forInsurers(rejected, m_captions, stored,
-                                                                 reloadError);
-                        });
+    const RegistrySave::Told told{QStringLiteral("Convenio"), QStringLiteral("id_convenio"),
+                                  lb_status_convenio};
+    return RegistrySave::apply(
+               *m_dm.cds_convenio, bt_salva_convenio, told,
+               [this](const auto &rejected, int stored, const QString &reloadError) {
+                   return RejectionMessage::forInsurers(rejected, m_captions, stored, reloadError);
+               }) == RegistrySave::Outcome::Stored;
+}
+
+bool InsurerScreen::hasUnsavedChanges() const
+{
+    return RegistrySave::hasUnsavedChanges(*m_dm.cds_convenio);
 }

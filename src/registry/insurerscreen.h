@@ -7,6 +7,7 @@
 class Tdm;
 class DbGrid;
 class QPushButton;
+class StatusLine;
 
 // The insurer registry pn_convenio_cad: the insurers of c_convenio with their name and
 // table number. Its list cds_convenio is also the patient screen's insurer box.
@@ -23,11 +24,17 @@ public:
     void bt_cancel_convenioClick();
     void bt_salva_convenioClick();
 
+    // A row being edited or changes not yet saved.
+    bool hasUnsavedChanges() const;
+    // Saves as "Salva" does; true when everything was stored.
+    bool saveChanges();
+
     DbGrid *DBGrid2;
     QPushButton *bt_novo_conv;
     QPushButton *bt_editar_conv;
     QPushButton *bt_cancel_convenio;
     QPushButton *bt_salva_convenio;
+    StatusLine *lb_status_convenio;
 
 private:
     Tdm &m_dm;

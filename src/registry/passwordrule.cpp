@@ -8,6 +8,8 @@ PasswordCheck checkPassword(const QString &typed, const QString &repeated)
         return PasswordCheck::Unchanged;
     if (typed != repeated)
         return PasswordCheck::Mismatch;
+    if (typed.trimmed().isEmpty())
+        return PasswordCheck::Blank;
     if (typed.toUcs4().size() > maxPasswordLength)
         return PasswordCheck::TooLong;
     return PasswordCheck::Ok;
@@ -19,6 +21,9 @@ QString passwordMessage(PasswordCheck check)
     case PasswordCheck::Mismatch:
         return QStringLiteral("As duas senhas digitadas nao conferem. Digite a nova senha duas "
                               "vezes.");
+    case PasswordCheck::Blank:
+        return QStringLiteral("A senha nao pode ser feita so de espacos em branco. Digite uma "
+                              "senha com letras ou numeros.");
     case PasswordCheck::TooLong:
         return QStringLiteral("A senha pode ter no maximo %1 caracteres.").arg(maxPasswordLength);
     case PasswordCheck::Unchanged:

@@ -7,6 +7,7 @@ enum class PasswordCheck
 {
     Unchanged, // both empty
     Mismatch,  // the two boxes differ
+    Blank,     // blanks only: the server compares it equal to no password at all
     TooLong,   // more characters than senha_prof holds
     Ok
 };

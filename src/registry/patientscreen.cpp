@@ -14,6 +14,7 @@
 #include "registrysave.h"
 #include "rejectionmessage.h"
 #include "sortorder.h"
+#include "statusline.h"
 #include "tdm.h"
 
 #include <QGridLayout>
@@ -101,7 +102,8 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
         b->setMinimumSize(120, 30);
         buttons->addWidget(b);
     }
-    buttons->addStretch();
+    lb_status_pac = new StatusLine("lb_status_pac", this);
+    buttons->addWidget(lb_status_pac, 1);
     buttons->addWidget(DBNavigator1);
     page->addLayout(buttons);
 
@@ -183,20 +185,39 @@ void PatientScreen::openInsurers()
         m_dm.cds_convenio->open();
 }
 
+void PatientScreen::focusSearch()
+{
+    ed_busca_pac->setFocus(Qt::OtherFocusReason);
+}
+
 void PatientScreen::ConsultaCadastro1Click()
 {
+    lb_status_pac->clear();
+    focusSearch();
     openInsurers();
     m_dm.cds_pac->close();
     m_dm.cds_pac->open();
 }
 
+void PatientScreen::openList()
+{
+    if (m_dm.cds_pac->isActive())
+        return;
+    // Before the first search of the day the statement in force loads no row.
+    openInsurers();
+    m_dm.cds_pac->open();
+}
+
 void PatientScreen::runSearch(const QString &statement)
 {
+    lb_status_pac->clear();
     m_dm.cds_pac->close();
     m_dm.sq_pac->close();
     m_dm.sq_pac->setSql(statement);
     openInsurers();
     m_dm.cds_pac->open();
+    if (m_dm.cds_pac->isEmpty())
+        lb_status_pac->say(QStringLiteral("Nenhum paciente encontrado."));
 }
 
 void PatientScreen::bt_busca_pacClick()
@@ -222,6 +243,8 @@ void PatientScreen::dbg_pacTitleClick(int column)
 
 void PatientScreen::bt_novo_pacClick()
 {
+    lb_status_pac->clear();
+    openList();
     m_dm.cds_pac->last();
     m_dm.cds_pac->append();
     bt_salva_pac->setEnabled(true);
@@ -229,6 +252,8 @@ void PatientScreen::bt_novo_pacClick()
 
 void PatientScreen::bt_editar_pacClick()
 {
+    lb_status_pac->clear();
+    openList(); // on an empty list, editing starts a new patient
     m_dm.cds_pac->edit();
     bt_salva_pac->setEnabled(true);
 }
@@ -240,9 +265,23 @@ void PatientScreen::bt_cancelar_pacClick()
 
 void PatientScreen::bt_salva_pacClick()
 {
-    RegistrySave::apply(*m_dm.cds_pac, bt_salva_pac, true,
-                        [this](const auto &rejected, int stored, const QString &reloadError) {
-                            return RejectionMessage::forPatients(rejected, m_captions, stored,
-                                                                 reloadError);
-                        });
+    saveChanges();
+}
+
+bool PatientScreen::saveChanges()
+{
+    // The saved patient stays in front, listed and current, for the photo, "Agendar" and
+    // the print commands.
+    const RegistrySave::Told told{QStringLiteral("Paciente"), QStringLiteral("Id_paciente"),
+                                  lb_status_pac, ClientDataSet::WrittenRows::Typed};
+    return RegistrySave::apply(
+               *m_dm.cds_pac, bt_salva_pac, told,
+               [this](const auto &rejected, int stored, const QString &reloadError) {
+                   return RejectionMessage::forPatients(rejected, m_captions, stored, reloadError);
+               }) == RegistrySave::Outcome::Stored;
+}
+
+bool PatientScreen::hasUnsavedChanges() const
+{
+    return RegistrySave::hasUnsavedChanges(*m_dm.cds_pac);
 }

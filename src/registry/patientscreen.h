@@ -15,6 +15,7 @@ class DbNavigator;
 class QLineEdit;
 class QPushButton;
 class QMenu;
+class StatusLine;
 
 // The patient registry pn_pac: search, list, sort, create, correct and save patients.
 class PatientScreen : public QWidget
@@ -34,6 +35,13 @@ public:
     void bt_cancelar_pacClick();
     void bt_salva_pacClick();
 
+    // A row being edited or changes not yet saved.
+    bool hasUnsavedChanges() const;
+    // Saves as "Salvar" does; true when everything was stored.
+    bool saveChanges();
+    // Where the front desk starts: the search box.
+    void focusSearch();
+
     QLineEdit *ed_busca_pac;
     QPushButton *bt_busca_pac;
     QPushButton *bt_lista_pac;
@@ -47,6 +55,7 @@ public:
     QPushButton *bt_salva_pac;
     QPushButton *bt_agendar;
     DbNavigator *DBNavigator1;
+    StatusLine *lb_status_pac;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -55,6 +64,8 @@ private:
     void buildFields(class QGridLayout *grid);
     void runSearch(const QString &statement);
     void openInsurers();
+    // The list as it stands, opened on the statement in force if it is closed.
+    void openList();
 
     Tdm &m_dm;
     QList<QPair<QString, QString>> m_captions; // field and caption in screen order, for messages

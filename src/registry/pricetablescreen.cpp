@@ -1,6 +1,7 @@
 #include "pricetablescreen.h"
 
 #include "accessibility.h"
+#include "clientdataset.h"
 #include "dbgrid.h"
 #include "dblookupcombobox.h"
 #include "handler.h"
@@ -124,6 +125,19 @@ void PriceTableScreen::dbl_convenioClick()
                           m_dm.cds_lista_conv->value(QStringLiteral("id_convenio")).toInt());
     // A date chosen before, when the new list holds it, is made current by its box.
     m_dm.cds_tab->open();
+    if (!dbl_conv_comp->text().isEmpty())
+        return;
+    // Otherwise the insurer's latest table, shown and current, is the one to look up.
+    const ClientDataSet &competences = *m_dm.cds_tab;
+    const int field = competences.fieldIndex(QStringLiteral("compet_proced"));
+    QDate latest;
+    for (int row = 0; row < competences.recordCount(); ++row) {
+        const QDate date = competences.valueAt(row, field).toDate();
+        if (date.isValid() && (!latest.isValid() || date > latest))
+            latest = date;
+    }
+    if (latest.isValid())
+        dbl_conv_comp->setKeyValue(latest);
 }
 
 void PriceTableScreen::Button2Click()

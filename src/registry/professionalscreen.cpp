@@ -1,6 +1,7 @@
 #include "professionalscreen.h"
 
 #include "accessibility.h"
+#include "clientdataset.h"
 #include "dbcombobox.h"
 #include "dbedit.h"
 #include "dbgrid.h"
@@ -17,6 +18,7 @@
 #include "registrysave.h"
 #include "rejectionmessage.h"
 #include "sortorder.h"
+#include "statusline.h"
 #include "tdm.h"
 
 #include <QGridLayout>
@@ -86,8 +88,17 @@ ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : QWidget(paren
         b->setMinimumSize(120, 30);
         buttons->addWidget(b);
     }
-    buttons->addStretch();
+    lb_status_prof = new StatusLine("lb_status_prof", this);
+    buttons->addWidget(lb_status_prof, 1);
     page->addLayout(buttons);
+
+    // The council label names the council of the shown professional's own profession, the
+    // one a save stores: none without a profession, never the one shown last.
+    for (auto signal : {&ClientDataSet::reset, &ClientDataSet::stateChanged})
+        connect(dm.cds_prof, signal, this, [this] { showCouncil(); });
+    for (auto signal : {&ClientDataSet::currentChanged, &ClientDataSet::rowChanged})
+        connect(dm.cds_prof, signal, this, [this] { showCouncil(); });
+    connect(dm.cds_profissao, &ClientDataSet::reset, this, [this] { showCouncil(); });
 
     Handler::on(dblc_profissao, &DbLookupComboBox::picked, this, [this] { dblc_profissaoClick(); });
     Handler::on(dbg_prof, &DbGrid::titleClick, this,
@@ -149,8 +160,6 @@ void ProfessionalScreen::buildFields(QGridLayout *grid)
         dbt_conselho = new DbText(this);
         dbt_conselho->setObjectName(QStringLiteral("dbt_conselho"));
         dbt_conselho->setAccessibleName(QStringLiteral("Conselho"));
-        dbt_conselho->setDataSource(m_dm.ds_profissao);
-        dbt_conselho->setDataField(QStringLiteral("nome_conselho"));
         auto *cell = new QWidget(this);
         auto *line = new QHBoxLayout(cell);
         line->setContentsMargins(0, 0, 0, 0);
@@ -175,6 +184,7 @@ void ProfessionalScreen::buildFields(QGridLayout *grid)
 
 void ProfessionalScreen::Cadastro2Click()
 {
+    lb_status_prof->clear();
     m_dm.cds_prof->close();
     m_dm.cds_prof->open();
     m_dm.cds_profissao->close();
@@ -201,12 +211,14 @@ void ProfessionalScreen::dbg_profTitleClick(int column)
 
 void ProfessionalScreen::bt_novo_profClick()
 {
+    lb_status_prof->clear();
     m_dm.cds_prof->append();
     bt_salva_prof->setEnabled(true);
 }
 
 void ProfessionalScreen::bt_edita_profClick()
 {
+    lb_status_prof->clear();
     m_dm.cds_prof->edit();
     bt_salva_prof->setEnabled(true);
 }
@@ -216,39 +228,62 @@ void ProfessionalScreen::bt_cancela_profClick()
     m_dm.cds_prof->refresh();
 }
 
-QVariant ProfessionalScreen::ownCouncil() const
+QVariant ProfessionalScreen::councilName() const
 {
     const ClientDataSet &professions = *m_dm.cds_profissao;
-    const QVariant profession = m_dm.cds_prof->value(QStringLiteral("profissao_prof"));
+    const QVariant profession = m_dm.cds_prof->isActive()
+                                    ? m_dm.cds_prof->value(QStringLiteral("profissao_prof"))
+                                    : QVariant();
     if (profession.isNull() || !professions.isActive())
         return {};
     const int key = professions.fieldIndex(QStringLiteral("id_profissao"));
     const int council = professions.fieldIndex(QStringLiteral("nome_conselho"));
     for (int row = 0; row < professions.recordCount(); ++row) {
         if (professions.valueAt(row, key) == profession)
-            return ProfessionalRules::council(professions.valueAt(row, council));
+            return professions.valueAt(row, council);
     }
     return {};
 }
 
+QVariant ProfessionalScreen::ownCouncil() const
+{
+    return ProfessionalRules::council(councilName());
+}
+
+void ProfessionalScreen::showCouncil()
+{
+    dbt_conselho->setText(councilName().toString());
+}
+
 void ProfessionalScreen::bt_salva_profClick()
 {
+    saveChanges();
+}
+
+bool ProfessionalScreen::saveChanges()
+{
     if (!ValidarEmail(dbe_mail_prof->text())) {
+        lb_status_prof->clear();
         Dialogs::current().inform(QStringLiteral("Email invalido"));
         dbe_mail_prof->setFocus();
-        return;
+        return false;
     }
     ClientDataSet &list = *m_dm.cds_prof;
     // Refused unless the row is still being edited or new.
     list.setValue(QStringLiteral("conselho_prof"), ownCouncil());
-    bool refused = false;
-    const bool applied = RegistrySave::apply(
-        list, bt_salva_prof, false,
-        [this, &refused](const auto &rejected, int stored, const QString &reloadError) {
-            refused = true;
-            return RejectionMessage::forProfessionals(rejected, m_captions, stored, reloadError);
-        });
-    // A stored save reads the list again where it stands; a new professional shows its id.
-    if (applied && !refused)
-        list.refresh();
+    // A stored save keeps the list where it stands, the saved professional current with
+    // what the database now holds (a new one its id).
+    const RegistrySave::Told told{QStringLiteral("Profissional"), QStringLiteral("id_prof"),
+                                  lb_status_prof};
+    return RegistrySave::apply(
+               list, bt_salva_prof, told,
+               [this](const auto &rejected, int stored, const QString &reloadError) {
+                   return RejectionMessage::forProfessionals(rejected, m_captions, stored,
+                                                             reloadError);
+               }) == RegistrySave::Outcome::Stored;
+}
+
+bool ProfessionalScreen::hasUnsavedChanges() const
+{
+    return RegistrySave::hasUnsavedChanges(*m_dm.cds_prof);
 }

@@ -13,6 +13,7 @@ class DbLookupComboBox;
 class DbImage;
 class QPushButton;
 class QGridLayout;
+class StatusLine;
 
 // The professional registry pn_cad_prof: the clinic's professionals, who are also the
 // program's users, with their profession, council, specialities and photo.
@@ -31,6 +32,11 @@ public:
     void bt_cancela_profClick();
     void bt_salva_profClick();
 
+    // A row being edited or changes not yet saved.
+    bool hasUnsavedChanges() const;
+    // Saves as "Salva" does; true when everything was stored.
+    bool saveChanges();
+
     DbGrid *dbg_prof;
     DbText *dbt_id_prof;
     DbLookupComboBox *dblc_profissao;
@@ -45,11 +51,15 @@ public:
     QPushButton *bt_edita_prof;
     QPushButton *bt_cancela_prof;
     QPushButton *bt_salva_prof;
+    StatusLine *lb_status_prof;
 
 private:
     void buildFields(QGridLayout *grid);
-    // The council of the profession the current professional holds, as conselho_prof keeps it.
+    // The council name of the profession the current professional holds; null for none.
+    QVariant councilName() const;
+    // That council as conselho_prof keeps it.
     QVariant ownCouncil() const;
+    void showCouncil();
 
     Tdm &m_dm;
     QList<QPair<QString, QString>> m_captions; // field and caption in screen order, for messages

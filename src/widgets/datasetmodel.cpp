@@ -151,8 +151,11 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     // Opening and closing the cell editor without typing changes nothing.
     if (!ds->isEditing() && text == data(index, Qt::EditRole).toString())
         return true;
-    const QString field = m_columns[index.column()].field;
+    const Column &column = m_columns[index.column()];
+    const QString field = column.field;
     const bool done = Handler::run([&] {
+        FieldText::refuseControlCharacters(text, column.title.isEmpty() ? field : column.title,
+                                           false);
         if (ds->recNo() != index.row())
             ds->moveTo(index.row());
         ds->edit();

@@ -9,6 +9,7 @@
 DbComboBox::DbComboBox(QWidget *parent)
     : QComboBox(parent), m_binder([this] { showField(); }, [this] { return currentText(); })
 {
+    m_binder.setControl(this);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     // Typed text must not be completed into an item behind the user's back.

@@ -8,6 +8,7 @@
 DbEdit::DbEdit(QWidget *parent)
     : QLineEdit(parent), m_binder([this] { showField(); }, [this] { return storedText(); })
 {
+    m_binder.setControl(this);
     connect(this, &QLineEdit::textEdited, &m_binder, &FieldBinder::typed);
     m_binder.show();
 }

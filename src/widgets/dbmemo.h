@@ -7,7 +7,8 @@
 class DataSource;
 
 // Data text: a multi-line editor of one text field. Typing puts the row into editing; the
-// text is written on leaving the box and before every post.
+// text is written on leaving the box and before every post. It takes line breaks and tabs,
+// and at most the field's size in characters.
 class DbMemo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ protected:
 
 private:
     void showField();
+    void capTyped();
 
     FieldBinder m_binder;
+    bool m_capping = false;
 };

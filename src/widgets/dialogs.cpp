@@ -5,11 +5,27 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
+#include <QToolTip>
 #include <QWidget>
 
 namespace {
 
 QPointer<QWidget> parentWindow;
+
+QMessageBox::StandardButton standardButton(Dialogs::Answer answer)
+{
+    switch (answer) {
+    case Dialogs::Answer::Ok:
+        return QMessageBox::Ok;
+    case Dialogs::Answer::Yes:
+        return QMessageBox::Yes;
+    case Dialogs::Answer::No:
+        return QMessageBox::No;
+    case Dialogs::Answer::Cancel:
+        break;
+    }
+    return QMessageBox::Cancel;
+}
 
 // Our own button texts, without accents like every text of the program (Qt's translation
 // says "Não"), and names that screen readers and acceptance checks can find.
@@ -25,6 +41,8 @@ int run(QMessageBox &box, const char *name)
         {QMessageBox::Yes, "bt_sim", "&Sim", "Sim"},
         {QMessageBox::No, "bt_nao", "&Nao", "Nao"},
         {QMessageBox::Cancel, "bt_cancelar", "Cancelar", "Cancelar"},
+        {QMessageBox::Save, "bt_salvar", "&Salvar", "Salvar"},
+        {QMessageBox::Discard, "bt_descartar", "&Descartar", "Descartar"},
     };
     for (const auto &b : buttons) {
         if (QAbstractButton *button = box.button(b.button)) {
@@ -52,7 +70,8 @@ public:
         run(box, "dlg_erro");
     }
 
-    Answer ask(const QString &text, Buttons buttons, bool withIcon) override
+    Answer ask(const QString &text, Buttons buttons, bool withIcon,
+               std::optional<Answer> defaultAnswer) override
     {
         QMessageBox::StandardButtons standard;
         switch (buttons) {
@@ -71,6 +90,8 @@ public:
         }
         QMessageBox box(withIcon ? QMessageBox::Question : QMessageBox::NoIcon, title(), text,
                         standard, parentWindow);
+        if (defaultAnswer)
+            box.setDefaultButton(standardButton(*defaultAnswer));
         switch (run(box, "dlg_pergunta")) {
         case QMessageBox::Ok:
             return Answer::Ok;
@@ -81,6 +102,28 @@ public:
         default:
             return Answer::Cancel;
         }
+    }
+
+    SaveChoice askToSave(const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Question, title(), text,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                        parentWindow);
+        box.setDefaultButton(QMessageBox::Save);
+        switch (run(box, "dlg_gravar")) {
+        case QMessageBox::Save:
+            return SaveChoice::Save;
+        case QMessageBox::Discard:
+            return SaveChoice::Discard;
+        default:
+            return SaveChoice::Cancel;
+        }
+    }
+
+    void notice(const QString &text, QWidget *near) override
+    {
+        if (near && near->isVisible())
+            QToolTip::showText(near->mapToGlobal(QPoint(0, near->height())), text, near);
     }
 
 private:

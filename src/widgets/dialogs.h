@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -9,8 +10,20 @@ class QWidget;
 class Dialogs
 {
 public:
-    enum class Answer { Ok, Cancel, Yes, No };
-    enum class Buttons { Ok, OkCancel, YesCancel, YesNo };
+    enum class Answer
+    {
+        Ok,
+        Cancel,
+        Yes,
+        No
+    };
+    enum class Buttons
+    {
+        Ok,
+        OkCancel,
+        YesCancel,
+        YesNo
+    };
 
     virtual ~Dialogs() = default;
 
@@ -18,8 +31,28 @@ public:
     virtual void inform(const QString &text) = 0;
     // A message box with an error icon and an OK button.
     virtual void error(const QString &text) = 0;
-    // A question; returns the button pressed.
-    virtual Answer ask(const QString &text, Buttons buttons, bool withIcon = true) = 0;
+    // A question; returns the button pressed. `defaultAnswer`, when given, is the button
+    // that Enter presses (a question whose Yes loses something defaults to No).
+    virtual Answer ask(const QString &text, Buttons buttons, bool withIcon = true,
+                       std::optional<Answer> defaultAnswer = std::nullopt) = 0;
+
+    // Unsaved changes on the way out: "Salvar", "Descartar" or "Cancelar". One that cannot
+    // ask keeps everything as it is.
+    enum class SaveChoice
+    {
+        Save,
+        Discard,
+        Cancel
+    };
+    virtual SaveChoice askToSave(const QString &) { return SaveChoice::Cancel; }
+
+    // A short notice beside `near` that asks for nothing and takes no focus, so that typing
+    // goes on (a text cut to its field). Nothing by default.
+    virtual void notice(const QString &text, QWidget *near)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(near);
+    }
 
     // The implementation in force; production starts with MessageBoxDialogs.
     static Dialogs &current();

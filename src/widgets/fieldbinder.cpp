@@ -41,7 +41,8 @@ void FieldBinder::chosen()
 void FieldBinder::write()
 {
     if (m_link.isModified())
-        m_link.writeText(m_text());
+        m_link.writeText(m_text(), m_control ? m_control->accessibleName() : QString(),
+                         m_lineBreaks);
 }
 
 void FieldBinder::writeReported()
@@ -62,8 +63,50 @@ bool FieldBinder::restore()
     return true;
 }
 
+namespace {
+
+// Set while a refused control takes the focus back: the control it leaves writes what it
+// holds but reports nothing now, or two refused controls would pull the focus to and fro.
+bool returningFocus = false;
+
+} // namespace
+
 void FieldBinder::left(Qt::FocusReason reason)
 {
-    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-        writeReported();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return;
+    if (m_writing || !m_link.isModified())
+        return;
+    try {
+        write();
+    } catch (const std::exception &) {
+        // Still pending: told by a later write if not now.
+        if (!returningFocus)
+            reportLater();
+    }
+}
+
+void FieldBinder::reportLater()
+{
+    if (m_reportQueued)
+        return;
+    m_reportQueued = true;
+    const int told = Handler::errorBoxesShown();
+    // Queued behind the event that moved the focus, so the box never takes the key that
+    // was being typed.
+    QMetaObject::invokeMethod(
+        this,
+        [this, told] {
+            m_reportQueued = false;
+            if (!m_link.isModified())
+                return; // corrected or dropped meanwhile
+            if (m_control) {
+                const QScopedValueRollback returning(returningFocus, true);
+                m_control->setFocus(Qt::OtherFocusReason);
+            }
+            // A save that stopped on this value has already said why.
+            if (Handler::errorBoxesShown() == told)
+                writeReported();
+        },
+        Qt::QueuedConnection);
 }

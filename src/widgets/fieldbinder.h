@@ -2,6 +2,8 @@
 
 #include "fieldlink.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
 // The binding every field control shares, in the manner of a data widget mapper: the first
@@ -14,6 +16,13 @@ class FieldBinder : public QObject
 public:
     FieldBinder(std::function<void()> show, std::function<QString()> text,
                 QObject *parent = nullptr);
+
+    // The control that takes the focus back when a value it held was refused; its caption
+    // (accessible name) names the field in a refusal.
+    void setControl(QWidget *control) { m_control = control; }
+    // A multi-line box keeps the line breaks and tabs typed into it; other control
+    // characters are refused in every box.
+    void acceptLineBreaks(bool accept) { m_lineBreaks = accept; }
 
     FieldLink &link() { return m_link; }
     const FieldLink &link() const { return m_link; }
@@ -32,13 +41,21 @@ public:
     // Esc: drops the pending text and shows the field again (the row stays in editing);
     // false when nothing was pending.
     bool restore();
-    // The control lost the focus: a pop-up or another window taking it writes nothing.
+    // The control lost the focus: a pop-up or another window taking it writes nothing. A
+    // refused value is reported once the key or click that moved the focus is done, and the
+    // focus then comes back here for the correction; what was typed meanwhile where the
+    // focus went stays there.
     void left(Qt::FocusReason reason);
 
 private:
+    void reportLater();
+
     FieldLink m_link;
     std::function<void()> m_show;
     std::function<QString()> m_text;
     bool m_showing = false;
     bool m_writing = false;
+    bool m_reportQueued = false;
+    bool m_lineBreaks = false;
+    QPointer<QWidget> m_control;
 };

@@ -2,50 +2,32 @@
 
 #include "clientdataset.h"
 #include "databaseerror.h"
+#include "dialogs.h"
 #include "field.h"
 #include "handler.h"
 
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QValidator>
-#include <algorithm>
 
 namespace {
 
-qsizetype characterCount(const QString &text)
-{
-    qsizetype count = text.size();
-    for (qsizetype i = 1; i < text.size(); ++i)
-        if (text[i].isLowSurrogate() && text[i - 1].isHighSurrogate())
-            --count;
-    return count;
-}
-
 // Drops what goes over the cap just before the cursor, that is what was just typed or
-// pasted, as a plain length limit does; text set all at once is cut at its end.
+// pasted, as a plain length limit does, and says so beside the box without stopping the
+// typing; text set all at once is cut at its end.
 class CharacterCap : public QValidator
 {
 public:
-    CharacterCap(int characters, QObject *parent) : QValidator(parent), m_characters(characters) {}
+    CharacterCap(int characters, QLineEdit *edit) : QValidator(edit), m_characters(characters) {}
     int characters() const { return m_characters; }
 
     State validate(QString &input, int &pos) const override
     {
-        qsizetype excess = characterCount(input) - m_characters;
-        if (excess <= 0)
-            return Acceptable;
-        qsizetype start = std::clamp<qsizetype>(pos, 0, input.size());
-        const qsizetype end = start;
-        for (; excess > 0 && start > 0; --excess)
-            start -= start >= 2 && input[start - 1].isLowSurrogate() &&
-                             input[start - 2].isHighSurrogate()
-                         ? 2
-                         : 1;
-        input.remove(start, end - start);
-        pos = int(start);
-        if (excess > 0) {
-            input = FieldText::cut(input, m_characters);
-            pos = std::min<int>(pos, input.size());
+        qsizetype at = pos;
+        if (FieldText::capAt(input, at, m_characters)) {
+            pos = int(at);
+            Dialogs::current().notice(FieldText::cutNotice(m_characters),
+                                      static_cast<QWidget *>(parent()));
         }
         return Acceptable;
     }
@@ -127,13 +109,15 @@ bool FieldLink::startEdit()
     return Handler::run([this] { edit(); });
 }
 
-void FieldLink::writeText(const QString &text)
+void FieldLink::writeText(const QString &text, const QString &caption, bool lineBreaks)
 {
     if (!m_modified || !dataSet() || !field())
         return;
     // Cleared first so that the row's change shows the value as the field now holds it.
     m_modified = false;
     try {
+        // Every field control writes here: what a paste brought along stops at this point.
+        FieldText::refuseControlCharacters(text, caption.isEmpty() ? m_field : caption, lineBreaks);
         edit();
         dataSet()->setText(m_field, text);
     } catch (...) {

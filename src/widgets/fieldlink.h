@@ -30,7 +30,8 @@ public:
     int maxLength() const { return maxLength(field()); }
     static int maxLength(const FieldDef *field);
     // Caps a line edit at that many characters as the server counts them (code points): an
-    // emoji counts once and is never cut in half. 0 removes the cap.
+    // emoji counts once and is never cut in half. What is cut is told in a notice beside the
+    // edit. 0 removes the cap.
     static void capLength(QLineEdit *edit, int characters);
     // An open dataset with the field: typing may start an edit.
     bool canEdit() const;
@@ -45,9 +46,10 @@ public:
     void edit();
     // As edit(), showing a refusal to the user; true when the row is being edited.
     bool startEdit();
-    // Writes pending typed text into the field. On error the text stays pending and the
-    // dataset's error is thrown.
-    void writeText(const QString &text);
+    // Writes pending typed text into the field. Control characters are refused (a box that
+    // takes `lineBreaks` keeps line breaks and tabs), the field named by `caption`. On error
+    // the text stays pending and the error is thrown.
+    void writeText(const QString &text, const QString &caption = {}, bool lineBreaks = false);
 
 signals:
     // Show the field again.

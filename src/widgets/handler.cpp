@@ -8,6 +8,7 @@
 namespace {
 
 bool boxOpen = false;
+int boxesShown = 0;
 
 void showError(const QString &text)
 {
@@ -16,6 +17,7 @@ void showError(const QString &text)
         return;
     }
     boxOpen = true;
+    ++boxesShown;
     struct Closed
     {
         ~Closed() { boxOpen = false; }
@@ -53,4 +55,9 @@ bool Handler::run(const std::function<void()> &handler)
 bool Handler::errorBoxOpen()
 {
     return boxOpen;
+}
+
+int Handler::errorBoxesShown()
+{
+    return boxesShown;
 }

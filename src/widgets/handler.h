@@ -25,6 +25,10 @@ bool run(const std::function<void()> &handler);
 // keep their last look instead of asking again while the user reads the error.
 bool errorBoxOpen();
 
+// How many error boxes run() has shown so far: a report put off until later can tell
+// whether the user has been told something in the meantime.
+int errorBoxesShown();
+
 // Connects a signal to a handler that runs through run(). The handler may take the
 // signal's arguments or none. A handler whose context is a disabled widget (a screen the
 // login may not use) does nothing, whatever emitted the signal.

@@ -499,6 +499,47 @@ private slots:
         QCOMPARE(slotsOf(ana, "2024-03-04"), "08:00,09:00");
     }
 
+    void generationThatWouldSilentlyMissIsRefusedBeforeWriting_data()
+    {
+        QTest::addColumn<bool>("weekday");
+        QTest::addColumn<QString>("lunchStart");
+        QTest::addColumn<QString>("lunchEnd");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no weekday ticked") << false << "12:00"
+                                           << "13:00"
+                                           << "Marque pelo menos um dia da semana.";
+        QTest::newRow("no weekday and no lunch")
+            << false << QString() << QString() << "Marque pelo menos um dia da semana.";
+        QTest::newRow("lunch ends before it starts")
+            << true << "13:00"
+            << "12:00"
+            << "O fim do almoco deve ser depois do inicio.";
+        QTest::newRow("lunch ends where it starts") << true << "12:00"
+                                                    << "12:00"
+                                                    << "O fim do almoco deve ser depois do inicio.";
+    }
+    void generationThatWouldSilentlyMissIsRefusedBeforeWriting()
+    {
+        QFETCH(bool, weekday);
+        QFETCH(QString, lunchStart);
+        QFETCH(QString, lunchEnd);
+        QFETCH(QString, message);
+        addSlot("2024-03-04", "12:00:00", ana);
+        fillGeneration("11", "13", "30");
+        if (!weekday)
+            tick("chb_seg"); // ticked and unticked: the hours stay on screen
+        if (!lunchStart.isEmpty()) {
+            choose("cb_alm_ini", lunchStart);
+            choose("cb_alm_fim", lunchEnd);
+        }
+        find<QListWidget>("ListBox1")->addItem("linha anterior");
+        dialogs->clear();
+        find<QPushButton>("bt_gera_agenda")->click();
+        QCOMPARE(dialogs->texts(), QStringList{message});
+        QCOMPARE(lines(find<QListWidget>("ListBox1")), QStringList{"linha anterior"});
+        QCOMPARE(TestDatabase::scalar("select count(*) from agenda"), "1");
+    }
+
     void aLongGenerationRunsToItsEndBehindAProgressBar()
     {
         fillGeneration("8", "18", "15");

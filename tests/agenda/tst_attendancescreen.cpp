@@ -1,4 +1,5 @@
 #include "attendancescreen.h"
+#include "bookingrules.h"
 #include "daybookings.h"
 #include "dbedit.h"
 #include "dbgrid.h"
@@ -112,11 +113,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("spoken");
         QTest::addColumn<int>("pixels");
-        QTest::newRow("Label77") << "Label77" << QRect(10, 2, 0, 0) << "Agenda:"
-                                 << "Agenda:" << 13;
-        QTest::newRow("DBGrid1") << "DBGrid1" << QRect(8, 21, 244, 177) << ""
-                                 << "Agenda:" << 16;
-        QTest::newRow("Button3") << "Button3" << QRect(32, 221, 188, 25) << "Inicar atendimento"
+        // The day's list runs under the patient's fields, its caption naming the day.
+        const QString today =
+            QStringLiteral("Atendimentos de %1:").arg(BookingRules::dayText(QDate::currentDate()));
+        QTest::newRow("Label77") << "Label77" << QRect(10, 182, 0, 0) << today << today << 13;
+        QTest::newRow("DBGrid1") << "DBGrid1" << QRect(8, 204, 1221, 420) << "" << today << 16;
+        QTest::newRow("Button3") << "Button3" << QRect(8, 634, 188, 25) << "Inicar atendimento"
                                  << "Inicar atendimento" << 16;
         QTest::newRow("Label66") << "Label66" << QRect(262, 2, 0, 0) << "Prontuario: "
                                  << "Prontuario: " << 13;
@@ -167,9 +169,10 @@ private slots:
     void dayListStatementIsExact()
     {
         QCOMPARE(DayBookings::statement(12, QDate(2026, 3, 5)),
-                 QStringLiteral("select hora_agenda,nome_pac_agenda,nome_proced_agenda from agenda "
-                                "where id_profissional='12' and data_agenda='2026-03-05' and "
-                                "nome_pac_agenda is not null order by hora_agenda"));
+                 QStringLiteral("select time_format(hora_agenda,'%H:%i') as hora,nome_pac_agenda,"
+                                "nome_proced_agenda from agenda where id_profissional='12' and "
+                                "data_agenda='2026-03-05' and nome_pac_agenda is not null order "
+                                "by hora_agenda"));
     }
 
     void patientLookupStatementIsExact_data()
@@ -198,9 +201,8 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("professional 1")
             << 1
-            << QStringList{"08:30:00|JOAO LONGO|",
-                           "09:00:00|MARIA DAS DORES|CONSULTA OFTALMOLOGICA"};
-        QTest::newRow("professional 2") << 2 << QStringList{"09:00:00|ZECA SEM CONVENIO|RETORNO"};
+            << QStringList{"08:30|JOAO LONGO|", "09:00|MARIA DAS DORES|CONSULTA OFTALMOLOGICA"};
+        QTest::newRow("professional 2") << 2 << QStringList{"09:00|ZECA SEM CONVENIO|RETORNO"};
         QTest::newRow("nothing booked") << 3 << QStringList{};
     }
     void dayListShowsTheProfessionalsBookingsOfToday()
@@ -218,7 +220,7 @@ private slots:
                               .arg(professional));
         QCOMPARE(listed(), rows);
         screen->enterScreen();
-        QCOMPARE(listed(), QStringList{"07:00:00|NOVO|"} + rows);
+        QCOMPARE(listed(), QStringList{"07:00|NOVO|"} + rows);
     }
 
     // A patient shown first by number, then a double-click on today's only booking.
@@ -351,6 +353,75 @@ private slots:
         QCOMPARE(dm->sq_pac_atend->boundSql(), statement);
         QVERIFY(dialogs->shown.isEmpty());
         QCOMPARE(TestDatabase::scalar("select count(*) from agenda"), QStringLiteral("0"));
+    }
+
+    // Enter on a booking of the list opens its patient, as a double-click on it does.
+    void enterOnABookingOpensItsPatient_data()
+    {
+        QTest::addColumn<int>("down"); // presses of the down arrow before Enter
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the first booking") << 0 << "8"
+                                           << "JOAO LONGO";
+        QTest::newRow("the next one") << 1 << "7"
+                                      << "MARIA DAS DORES";
+    }
+    void enterOnABookingOpensItsPatient()
+    {
+        QFETCH(int, down);
+        QFETCH(QString, number);
+        QFETCH(QString, shown);
+        bookDays();
+        screen->setProfessional(1);
+        screen->enterScreen();
+        auto *grid = find<DbGrid>("DBGrid1");
+        grid->setFocus();
+        for (int i = 0; i < down; ++i)
+            QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(find<QLineEdit>("ed_pront_pac")->text(), number);
+        QCOMPARE(shownData().first(), shown);
+        QCOMPARE(dialogs->texts(), QStringList{});
+    }
+
+    void enterInTheNumberFieldShowsThePatient()
+    {
+        PlacedControl::retype(find<QLineEdit>("ed_pront_pac"), QStringLiteral("7"));
+        QTest::keyClick(find<QLineEdit>("ed_pront_pac"), Qt::Key_Return);
+        QCOMPARE(shownData().first(), QStringLiteral("MARIA DAS DORES"));
+    }
+
+    // The list is as wide as the names and procedures it holds need, and fits a 1366 x 768
+    // screen below the menu.
+    void dayListIsWideEnoughForWhatItHolds_data()
+    {
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<QString>("procedure");
+        QTest::newRow("usual lengths") << "JOANA D'ARC CONCEICAO FERREIRA"
+                                       << "CONSULTA OFTALMOLOGICA";
+        QTest::newRow("long ones") << "MARIA APARECIDA DOS SANTOS DE OLIVEIRA FERREIRA"
+                                   << "MAPEAMENTO DE RETINA COM RETINOGRAFIA COLORIDA";
+    }
+    void dayListIsWideEnoughForWhatItHolds()
+    {
+        QFETCH(QString, patient);
+        QFETCH(QString, procedure);
+        TestDatabase::run(QStringLiteral("insert into agenda (id_profissional, data_agenda, "
+                                         "hora_agenda, nome_pac_agenda, nome_proced_agenda) "
+                                         "values (1, curdate(), '14:00', \"%1\", '%2')")
+                              .arg(patient, procedure));
+        screen->setProfessional(1);
+        screen->enterScreen();
+        auto *grid = find<DbGrid>("DBGrid1");
+        const QFontMetrics metrics(grid->font());
+        QCOMPARE(listed(), QStringList{"14:00|" + patient + "|" + procedure});
+        QVERIFY(grid->columnWidth(1) > metrics.horizontalAdvance(patient));
+        QVERIFY(grid->columnWidth(2) > metrics.horizontalAdvance(procedure));
+        QVERIFY(grid->columnWidth(0) > metrics.horizontalAdvance(QStringLiteral("14:00")));
+        QVERIFY(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2) <=
+                grid->viewport()->width());
+        QVERIFY(grid->geometry().right() < 1366 && grid->geometry().bottom() < 700);
+        QVERIFY(find<QPushButton>("Button3")->geometry().bottom() < 700);
     }
 };
 

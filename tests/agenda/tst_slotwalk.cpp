@@ -146,30 +146,64 @@ private slots:
         QTest::addColumn<int>("broken"); // how many of the checks fail, from the last
         QTest::addColumn<QString>("message");
         QTest::newRow("nothing missing") << 0 << QString();
-        QTest::newRow("no interval") << 1 << "Defina um intervalo entre os procedimentos.";
-        QTest::newRow("no end hour") << 2 << "Defina o horario final do atendimento.";
-        QTest::newRow("no start hour") << 3 << "Defina o horario inicial do atendimento.";
+        QTest::newRow("lunch ends before it starts")
+            << 1 << "O fim do almoco deve ser depois do inicio.";
+        QTest::newRow("no interval") << 2 << "Defina um intervalo entre os procedimentos.";
+        QTest::newRow("no end hour") << 3 << "Defina o horario final do atendimento.";
+        QTest::newRow("no start hour") << 4 << "Defina o horario inicial do atendimento.";
+        QTest::newRow("no weekday") << 5 << "Marque pelo menos um dia da semana.";
         QTest::newRow("first after last")
-            << 4 << "A data inicial nao pode ser maior que a data final da reserva";
-        QTest::newRow("no professional") << 5 << "Selecione o profissional da agenda.";
+            << 6 << "A data inicial nao pode ser maior que a data final da reserva";
+        QTest::newRow("no professional") << 7 << "Selecione o profissional da agenda.";
     }
     void checksRefuseInTheirOrder()
     {
         QFETCH(int, broken);
         QFETCH(QString, message);
         GenerationInputs in = complete();
+        in.lunchStart = QTime(12, 0);
+        in.lunchEnd = QTime(13, 0);
         if (broken >= 1)
-            in.intervalMinutes.reset();
+            in.lunchEnd = QTime(11, 30);
         if (broken >= 2)
-            in.endHour.reset();
+            in.intervalMinutes.reset();
         if (broken >= 3)
-            in.startHour.reset();
+            in.endHour.reset();
         if (broken >= 4)
-            in.first = in.last.addDays(1);
+            in.startHour.reset();
         if (broken >= 5)
+            in.weekdays.fill(false);
+        if (broken >= 6)
+            in.first = in.last.addDays(1);
+        if (broken >= 7)
             in.professional.reset();
         QCOMPARE(in.refusal(), message);
         QCOMPARE(SlotWalk::candidates(in).isEmpty(), broken > 0);
+    }
+
+    void aLunchMustEndAfterItStarts_data()
+    {
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QTime>("end");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("half an hour") << QTime(12, 0) << QTime(12, 30) << false;
+        QTest::newRow("ends where it starts") << QTime(12, 0) << QTime(12, 0) << true;
+        QTest::newRow("ends before it starts") << QTime(14, 0) << QTime(11, 0) << true;
+    }
+    void aLunchMustEndAfterItStarts()
+    {
+        QFETCH(QTime, start);
+        QFETCH(QTime, end);
+        QFETCH(bool, refused);
+        GenerationInputs in = complete();
+        in.lunchStart = start;
+        in.lunchEnd = end;
+        QCOMPARE(in.refusal(), refused
+                                   ? QStringLiteral("O fim do almoco deve ser depois do inicio.")
+                                   : QString());
+        // Half a lunch is no lunch: the slots are written and the notice says so.
+        in.lunchEnd.reset();
+        QCOMPARE(in.refusal(), QString());
     }
 };
 

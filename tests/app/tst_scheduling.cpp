@@ -1,4 +1,5 @@
 #include "attendancescreen.h"
+#include "clientdataset.h"
 #include "dbedit.h"
 #include "dbgrid.h"
 #include "dblookupcombobox.h"
@@ -166,6 +167,51 @@ private slots:
         doubleClickAgendaGrid();
         QCOMPARE(find<DbEdit>("DBEdit2")->text(), QStringLiteral("MARIA DAS DORES"));
         QCOMPARE(find<DbEdit>("DBEdit24")->text(), QStringLiteral("UNIMED"));
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
+    // "Agendar" for another patient reads that patient's bookings once, never the previous
+    // patient's on the way; one workstation books the first patient meanwhile.
+    void agendarReadsTheNewPatientsBookingsOnce_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("read"); // the names in each read of the list
+        QTest::newRow("another patient") << 1 << QStringList{"JOAO SEM MAE"};
+        QTest::newRow("the same patient again") << 0 << QStringList{"MARIA DAS DORES"};
+    }
+    void agendarReadsTheNewPatientsBookingsOnce()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, read);
+        TestDatabase::run(QStringLiteral(
+            "delete from agenda;\n"
+            "insert into agenda (id_profissional, data_agenda, hora_agenda, nome_pac_agenda) "
+            "values (1, curdate() + interval 1 day, '09:00', 'MARIA DAS DORES'), "
+            "(1, curdate() + interval 1 day, '10:00', 'JOAO SEM MAE')"));
+        window->applyProfile(LoginOutcome::FullMenu);
+        QTest::mouseClick(find<QPushButton>("bt_lista_pac"), Qt::LeftButton);
+        auto *grid = find<DbGrid>("dbg_pac");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, 1)).center());
+        QTest::mouseClick(find<QPushButton>("bt_agendar"), Qt::LeftButton);
+
+        auto *next = window->findChild<ClientDataSet *>(QStringLiteral("cds_proximos_agend"));
+        QVERIFY(next);
+        QStringList reads;
+        connect(next, &ClientDataSet::reset, this, [&] {
+            if (!next->isActive())
+                return;
+            QStringList names;
+            for (int r = 0; r < next->recordCount(); ++r)
+                names << next->valueAt(r, next->fieldIndex(QStringLiteral("nome_pac_agenda")))
+                             .toString();
+            reads << names.join(QLatin1Char(','));
+        });
+        window->bringToFront(QStringLiteral("pn_pac"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 1)).center());
+        QTest::mouseClick(find<QPushButton>("bt_agendar"), Qt::LeftButton);
+        QCOMPARE(reads, read);
         QVERIFY(dialogs->shown.isEmpty());
     }
 };

@@ -69,6 +69,82 @@ private slots:
         QCOMPARE(s.timeoutSeconds, 30);
     }
 
+    // "[database] host" lists one server or several; a server without a port takes "port".
+    void hostListIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QStringList>("hosts");
+        QTest::newRow("one host") << QByteArray("host=db.clinica")
+                                  << QStringList{"db.clinica:3306"};
+        QTest::newRow("one host, port")
+            << QByteArray("host=db.clinica\nport=3307") << QStringList{"db.clinica:3307"};
+        QTest::newRow("host with its port")
+            << QByteArray("host=db.clinica:3308\nport=3307") << QStringList{"db.clinica:3308"};
+        QTest::newRow("three nodes")
+            << QByteArray("host=10.0.0.1,10.0.0.2:3307,10.0.0.3\nport=3310")
+            << QStringList{"10.0.0.1:3310", "10.0.0.2:3307", "10.0.0.3:3310"};
+        QTest::newRow("blanks around entries")
+            << QByteArray("host= a , b:1 ,c ") << QStringList{"a:3306", "b:1", "c:3306"};
+        QTest::newRow("IPv6") << QByteArray("host=[::1]:3307,[fe80::2],::3")
+                              << QStringList{"[::1]:3307", "[fe80::2]:3306", "[::3]:3306"};
+    }
+    void hostListIsRead()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QStringList, hosts);
+        const QString path = write("[database]\n" + lines + "\npassword=x\n",
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QStringList read;
+        for (const DatabaseHost &host : Settings::loadFrom(path).hosts)
+            read << host.text();
+        QCOMPARE(read, hosts);
+    }
+
+    void badHostListIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("host");
+        QTest::newRow("empty entry") << QByteArray("a,,b");
+        QTest::newRow("trailing comma") << QByteArray("a,");
+        QTest::newRow("colon without port") << QByteArray("a:");
+        QTest::newRow("port zero") << QByteArray("a:0");
+        QTest::newRow("port too high") << QByteArray("a,b:65536");
+        QTest::newRow("port text") << QByteArray("a:x");
+        QTest::newRow("signed port") << QByteArray("a:+3306");
+        QTest::newRow("port without host") << QByteArray(":3306");
+        QTest::newRow("blank inside") << QByteArray("a b");
+        QTest::newRow("open bracket") << QByteArray("[::1");
+        QTest::newRow("text after bracket") << QByteArray("[::1]3306");
+    }
+    void badHostListIsRefused()
+    {
+        QFETCH(QByteArray, host);
+        const QString path = write("[database]\nhost=" + host + "\npassword=x\n",
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        try {
+            Settings::loadFrom(path);
+            QFAIL("a malformed host list must stop the start");
+        } catch (const SettingsError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("[database] host")),
+                     qPrintable(e.message()));
+        }
+    }
+
+    void connectTimeoutIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("default") << QByteArray() << 3;
+        QTest::newRow("given") << QByteArray("connect_timeout=7") << 7;
+    }
+    void connectTimeoutIsRead()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, seconds);
+        const QString path = write("[database]\nhost=h\npassword=x\n" + line + "\n",
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(Settings::loadFrom(path).connectTimeoutSeconds, seconds);
+    }
+
     void invalidNumberIsRefused_data()
     {
         QTest::addColumn<QByteArray>("line");
@@ -76,6 +152,7 @@ private slots:
         QTest::newRow("port zero") << QByteArray("port=0");
         QTest::newRow("port too high") << QByteArray("port=65536");
         QTest::newRow("timeout negative") << QByteArray("timeout=-1");
+        QTest::newRow("connect time-out zero") << QByteArray("connect_timeout=0");
     }
     void invalidNumberIsRefused()
     {

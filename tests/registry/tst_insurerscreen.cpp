@@ -139,13 +139,16 @@ private slots:
 
         click(&otherScreen, "bt_editar_conv");
         type(&otherScreen, "dbe_nome_convenio", QStringLiteral("Unimed Contagem"));
+        type(&otherScreen, "dbe_tabela_convenio", QStringLiteral("99"));
         click(&otherScreen, "bt_salva_convenio");
         QCOMPARE(dialogs->shown.size(), 1);
         const QString told = dialogs->shown[0].text;
         QVERIFY2(told.startsWith(
                      QStringLiteral("Convenio \"Unimed Contagem\" (ID do Convenio: 1) nao foi "
                                     "salvo: o cadastro foi alterado")) &&
-                     told.contains(QStringLiteral("nome_convenio: Unimed Contagem")) &&
+                     told.contains(QStringLiteral("Nome do Convenio: Unimed Contagem")) &&
+                     told.contains(QStringLiteral("Tabela do Convenio: 99")) &&
+                     !told.contains(QStringLiteral("_convenio:")) &&
                      told.contains(QStringLiteral("clique em Salva.")),
                  qPrintable(told));
         QCOMPARE(TestDatabase::scalar("select nome_convenio from c_convenio where id_convenio=1"),

@@ -4,6 +4,7 @@
 #include "screeninput.h"
 #include "scripteddialogs.h"
 #include "sortorder.h"
+#include "statusline.h"
 #include "testdatabase.h"
 
 #include <QLineEdit>
@@ -196,8 +197,8 @@ private slots:
             QStringLiteral("(31)98765-4321"));
     }
 
-    // The list is read again after the save: the save itself sends its writes and the
-    // COMMIT, and asks the server nothing about the table.
+    // The save itself sends its writes and the COMMIT, and asks the server nothing about
+    // the table.
     void aSaveSendsOnlyItsWrites()
     {
         search(QStringLiteral("Carlos"));
@@ -220,14 +221,49 @@ private slots:
         QCOMPARE(dm->cds_pac->value("mae_pac").toString(), QStringLiteral("Zilda Nova"));
     }
 
-    void saveWhileASearchIsInForce()
+    void saveWhileASearchIsInForceKeepsTheNewPatientInFront()
     {
         search(QStringLiteral("Maria"));
         click(screen.get(), "bt_novo_pac");
         type(screen.get(), "dbe_nome_pac", QStringLiteral("Joao Novo"));
         click(screen.get(), "bt_salva_pac");
-        QCOMPARE(dm->cds_pac->recordCount(), 3); // the new patient does not match Maria
+        // He does not match Maria, but he is the one the next photo, Agendar or print is for.
+        QCOMPARE(dm->cds_pac->recordCount(), 4);
+        QCOMPARE(dm->cds_pac->value("nome_pac").toString(), QStringLiteral("Joao Novo"));
+        QCOMPARE(dm->cds_pac->value("Id_paciente").toInt(), 6);
         QCOMPARE(TestDatabase::scalar("select count(*) from c_paciente"), QStringLiteral("6"));
+    }
+
+    void aSearchWithoutResultSaysSoOnTheScreen()
+    {
+        search(QStringLiteral("ninguem"));
+        QVERIFY(dialogs->shown.isEmpty());
+        QCOMPARE(screen->lb_status_pac->text(), QStringLiteral("Nenhum paciente encontrado."));
+        search(QStringLiteral("Maria"));
+        QCOMPARE(screen->lb_status_pac->text(), QString());
+    }
+
+    void aRefusedValueTakesTheFocusBackAndNothingTypedIsLost()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        search(QStringLiteral("Carlos"));
+        click(screen.get(), "bt_editar_pac");
+        type(screen.get(), "DBEdit3", QStringLiteral("31/02/2000"));
+        auto *born = control<QLineEdit>(screen.get(), "DBEdit3");
+        const QString refused = born->text();
+        // The user goes on to the name and types on; the box waits for the key to be done.
+        auto *name = control<QLineEdit>(screen.get(), "dbe_nome_pac");
+        name->setFocus(Qt::MouseFocusReason);
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Joana "));
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->texts().join('\n')));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(dialogs->texts(), QStringList{"'31/02/2000' nao e uma data valida."});
+        QVERIFY2(born->hasFocus(), "the refused date takes the focus back");
+        QCOMPARE(born->text(), refused);
+        QCOMPARE(name->text(), QStringLiteral("Joana "));
+        QCOMPARE(dm->cds_pac->value("nome_pac").toString(), QStringLiteral("Joana "));
+        QCOMPARE(dm->cds_pac->state(), ClientDataSet::State::Edit);
     }
 
     void editOnAnEmptyListStartsANewPatient()
@@ -257,20 +293,37 @@ private slots:
                  QStringLiteral("Zilda-"));
     }
 
-    void closedListRefusesTheButtons_data()
+    void closedListRefusesCancel()
+    {
+        click(screen.get(), "bt_cancelar_pac");
+        QCOMPARE(dialogs->texts(),
+                 QStringList{"cds_pac: Cannot perform this operation on a closed dataset."});
+        QVERIFY(!saveEnabled());
+    }
+
+    // Before any search of the day the list is closed; a new patient starts all the same.
+    void aNewPatientWithoutASearch_data()
     {
         QTest::addColumn<QString>("button");
         QTest::newRow("Novo Registro") << "bt_novo_pac";
         QTest::newRow("Editar") << "bt_editar_pac";
-        QTest::newRow("Cancelar") << "bt_cancelar_pac";
     }
-    void closedListRefusesTheButtons()
+    void aNewPatientWithoutASearch()
     {
         QFETCH(QString, button);
         click(screen.get(), qPrintable(button));
-        QCOMPARE(dialogs->texts(),
-                 QStringList{"cds_pac: Cannot perform this operation on a closed dataset."});
-        QVERIFY(!saveEnabled());
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->texts().join('\n')));
+        QVERIFY(saveEnabled());
+        QCOMPARE(dm->cds_pac->state(), ClientDataSet::State::Insert);
+        QCOMPARE(dm->cds_pac->recordCount(), 1);
+    }
+
+    void enteringPutsTheFocusInTheSearchBox()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        screen->findChild<QPushButton *>("bt_agendar")->setFocus();
+        screen->ConsultaCadastro1Click();
+        QVERIFY(screen->findChild<QLineEdit *>("ed_busca_pac")->hasFocus());
     }
 
     void cancelWithAPendingChangeKeepsTheTypedText()

@@ -36,8 +36,9 @@ class TestPriceTableScreen : public QObject
         edit->selectAll();
         if (text.isEmpty())
             QTest::keyClick(edit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit, text);
+        // One key at a time: keyClicks takes ASCII only.
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
     // The procedure names the grid shows.
@@ -67,8 +68,8 @@ private slots:
             "(1, '2020-01-01', 'CONSULTA OFTALMOLOGICA', 200, 120),"
             "(1, '2021-01-01', 'CONSULTA OFTALMOLOGICA', 250, 150),"
             "(1, '2021-01-01', 'FACECTOMIA COM IMPLANTE DE LIO', 1234.5, 0.1),"
-            "(1, '2021-01-01', 'CIRURGIA DE CATARATA CONGENITA', 5000, 2500),"
-            "(1, '2021-01-01', 'extracao de catarata', 4000, 123456789012.25),"
+            "(1, '2021-01-01', 'CIRURGIA DE CATARATA CONGÊNITA', 5000, 2500),"
+            "(1, '2021-01-01', 'extração de catarata', 4000, 123456789012.25),"
             "(1, '2021-01-01', 'EXAME DE FUNDO D''OLHO', 80, 48),"
             "(2, '2019-07-01', 'CONSULTA OFTALMOLOGICA', 150, 90),"
             "(2, '2021-01-01', 'CONSULTA OFTALMOLOGICA', 160, 96);"));
@@ -97,8 +98,8 @@ private slots:
                                             << "( upper(nome_proced) like '%D''OLHO%')";
         QTest::newRow("blanks kept") << " Cat "
                                      << "( upper(nome_proced) like '% CAT %')";
-        QTest::newRow("only a to z converted") << "ção"
-                                               << "( upper(nome_proced) like '%çãO%')";
+        QTest::newRow("accented letters to capitals too") << "ção"
+                                                          << "( upper(nome_proced) like '%ÇÃO%')";
         QTest::newRow("wildcards pass unchanged") << "5%_x"
                                                   << "( upper(nome_proced) like '%5%_X%')";
     }
@@ -117,13 +118,49 @@ private slots:
         QVERIFY(dialogs->shown.isEmpty());
     }
 
-    void withoutADateChosenTheFirstCompetenceIsLoaded()
+    // Choosing an insurer shows its latest table's competence, unless the date chosen
+    // before is one of its competences; Busca Tabela loads the one shown.
+    void theLatestCompetenceIsShownAndLoaded_data()
     {
-        choose("dbl_convenio", QStringLiteral("Particular"));
-        QCOMPARE(competenceShown(), QString());
+        QTest::addColumn<QString>("before");     // insurer chosen first, if any
+        QTest::addColumn<QString>("beforeDate"); // and the date chosen then
+        QTest::addColumn<QString>("insurer");
+        QTest::addColumn<QString>("competence");
+        QTest::addColumn<double>("price"); // of the consultation
+        QTest::newRow("no date chosen before") << ""
+                                               << ""
+                                               << "Particular"
+                                               << "01/01/2021" << 250.0;
+        QTest::newRow("the date chosen before is not among its competences")
+            << "Unimed BH"
+            << "01/07/2019"
+            << "Particular"
+            << "01/01/2021" << 250.0;
+        QTest::newRow("an older date chosen, another insurer lacks it") << "Particular"
+                                                                        << "01/01/2020"
+                                                                        << "Unimed BH"
+                                                                        << "01/01/2021" << 160.0;
+    }
+    void theLatestCompetenceIsShownAndLoaded()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, beforeDate);
+        QFETCH(QString, insurer);
+        QFETCH(QString, competence);
+        QFETCH(double, price);
+        if (!before.isEmpty()) {
+            choose("dbl_convenio", before);
+            choose("dbl_conv_comp", beforeDate);
+        }
+        choose("dbl_convenio", insurer);
+        QCOMPARE(competenceShown(), competence);
         load();
-        QCOMPARE(shown(), QStringList{"CONSULTA OFTALMOLOGICA"});
-        QCOMPARE(dm->cds_tabela->value("valor_proced").toDouble(), 200.0);
+        const int row = shown().indexOf(QStringLiteral("CONSULTA OFTALMOLOGICA"));
+        QVERIFY(row >= 0);
+        dm->cds_tabela->moveTo(row);
+        QCOMPARE(dm->cds_tabela->value("valor_proced").toDouble(), price);
+        QCOMPARE(dm->cds_tabela->value("compet_proced").toDate(),
+                 QDate::fromString(competence, QStringLiteral("dd/MM/yyyy")));
     }
 
     void aChosenDateStaysWhileTheNewInsurerHasIt()
@@ -146,11 +183,19 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("any case") << "cat"
-                                  << QStringList{"CIRURGIA DE CATARATA CONGENITA",
-                                                 "extracao de catarata"};
+                                  << QStringList{"CIRURGIA DE CATARATA CONGÊNITA",
+                                                 "extração de catarata"};
         QTest::newRow("apostrophe as a character") << "d'o" << QStringList{"EXAME DE FUNDO D'OLHO"};
         QTest::newRow("inside a word") << "Lio" << QStringList{"FACECTOMIA COM IMPLANTE DE LIO"};
         QTest::newRow("nothing matches") << "xyz" << QStringList();
+        QTest::newRow("accent typed as stored")
+            << "congênita" << QStringList{"CIRURGIA DE CATARATA CONGÊNITA"};
+        QTest::newRow("accent left out")
+            << "congenita" << QStringList{"CIRURGIA DE CATARATA CONGÊNITA"};
+        QTest::newRow("capitals for an accented small letter")
+            << "EXTRAÇÃO" << QStringList{"extração de catarata"};
+        QTest::newRow("no accents for an accented small letter")
+            << "extracao" << QStringList{"extração de catarata"};
     }
     void filterByName()
     {
@@ -173,7 +218,7 @@ private slots:
         choose("dbl_convenio", QStringLiteral("Particular"));
         choose("dbl_conv_comp", QStringLiteral("01/01/2021"));
         load();
-        QCOMPARE(shown(), (QStringList{"CIRURGIA DE CATARATA CONGENITA", "extracao de catarata"}));
+        QCOMPARE(shown(), (QStringList{"CIRURGIA DE CATARATA CONGÊNITA", "extração de catarata"}));
     }
 
     void reenteringKeepsTheInsurerTheTableAndTheFilter()
@@ -203,9 +248,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("decimal comma, no thousands separator")
             << "FACECTOMIA COM IMPLANTE DE LIO" << 3 << "1234,5";
-        QTest::newRow("whole number") << "CIRURGIA DE CATARATA CONGENITA" << 3 << "5000";
+        QTest::newRow("whole number") << "CIRURGIA DE CATARATA CONGÊNITA" << 3 << "5000";
         QTest::newRow("below one") << "FACECTOMIA COM IMPLANTE DE LIO" << 11 << "0,1";
-        QTest::newRow("15 significant digits") << "extracao de catarata" << 11 << "123456789012,25";
+        QTest::newRow("15 significant digits") << "extração de catarata" << 11 << "123456789012,25";
         QTest::newRow("competence in the short date form")
             << "CONSULTA OFTALMOLOGICA" << 8 << "01/01/2021";
     }

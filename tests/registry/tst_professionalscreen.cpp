@@ -146,6 +146,69 @@ private slots:
         QCOMPARE(dm->cds_profissao->value("id_profissao").toInt(), 3);
     }
 
+    // A new professional's label names the council a save would store: none until a
+    // profession is chosen, not the one of the professional shown before.
+    void aNewProfessionalsCouncilLabelSaysWhatWillBeStored_data()
+    {
+        QTest::addColumn<QString>("profession");
+        QTest::addColumn<QString>("council");
+        QTest::newRow("no profession chosen") << ""
+                                              << "";
+        QTest::newRow("a profession chosen") << "Medico"
+                                             << "CRM";
+    }
+    void aNewProfessionalsCouncilLabelSaysWhatWillBeStored()
+    {
+        QFETCH(QString, profession);
+        QFETCH(QString, council);
+        auto *label = screen->findChild<DbText *>("dbt_conselho");
+        moveToProfessional(QStringLiteral("Bruno Lima"));
+        QCOMPARE(label->text(), QStringLiteral("COREN-MG"));
+        click(screen.get(), "bt_novo_prof");
+        if (!profession.isEmpty())
+            choose(screen.get(), "dblc_profissao", profession);
+        QCOMPARE(label->text(), council);
+        type(screen.get(), "DBEdit4", QStringLiteral("Zelia Nova"));
+        type(screen.get(), "dbe_mail_prof", QStringLiteral("zelia@clinica.com"));
+        click(screen.get(), "bt_salva_prof");
+        QCOMPARE(dialogs->texts(), QStringList());
+        QCOMPARE(TestDatabase::scalar(
+                     "select coalesce(conselho_prof,'') from c_prof where nome_prof='Zelia Nova'"),
+                 council);
+    }
+
+    // A speciality name as long as the speciality list holds (25 characters) is stored
+    // whole and shown by its box after the save.
+    void aLongSpecialityIsStoredWholeAndShown_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("first speciality") << "dblc_especialidade"
+                                          << "esp_prof";
+        QTest::newRow("second speciality") << "dblc_especialidade2"
+                                           << "esp_prof2";
+    }
+    void aLongSpecialityIsStoredWholeAndShown()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        const QString longName = QStringLiteral("Plastica Ocular e Orbitaç"); // 25 characters
+        QCOMPARE(longName.size(), 25);
+        TestDatabase::run(QStringLiteral("insert into espec_prof (especialidade, profissao_id) "
+                                         "values ('%1', 1)")
+                              .arg(longName));
+        click(screen.get(), "bt_edita_prof");
+        choose(screen.get(), "dblc_profissao", QStringLiteral("Medico"));
+        choose(screen.get(), qPrintable(box), longName);
+        click(screen.get(), "bt_salva_prof");
+        QCOMPARE(dialogs->texts(), QStringList());
+        QCOMPARE(TestDatabase::scalar(
+                     QStringLiteral("select %1 from c_prof where id_prof=1").arg(column)),
+                 longName);
+        moveToProfessional(QStringLiteral("Ana Beatriz"));
+        QCOMPARE(screen->findChild<DbLookupComboBox *>(box)->text(), longName);
+    }
+
     void reenteringKeepsTheChosenProfessionsSpecialities()
     {
         choose(screen.get(), "dblc_profissao", QStringLiteral("Enfermeiro"));

@@ -16,11 +16,15 @@ public:
         {
             Inform,
             Error,
-            Ask
+            Ask,
+            Notice,
+            AskToSave
         } kind;
         QString text;
         Buttons buttons = Buttons::Ok; // questions only
         bool withIcon = false;         // questions only
+        // Questions only: the button that Enter presses, when the question names one.
+        std::optional<Answer> defaultAnswer;
     };
 
     ScriptedDialogs() { Dialogs::install(this); }
@@ -28,16 +32,28 @@ public:
 
     void inform(const QString &text) override
     {
-        shown.append({Shown::Inform, text, Buttons::Ok, false});
+        shown.append({Shown::Inform, text, Buttons::Ok, false, std::nullopt});
     }
     void error(const QString &text) override
     {
-        shown.append({Shown::Error, text, Buttons::Ok, false});
+        shown.append({Shown::Error, text, Buttons::Ok, false, std::nullopt});
     }
-    Answer ask(const QString &text, Buttons buttons, bool withIcon) override
+    Answer ask(const QString &text, Buttons buttons, bool withIcon,
+               std::optional<Answer> defaultAnswer) override
     {
-        shown.append({Shown::Ask, text, buttons, withIcon});
+        shown.append({Shown::Ask, text, buttons, withIcon, defaultAnswer});
         return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
+    }
+
+    SaveChoice askToSave(const QString &text) override
+    {
+        shown.append({Shown::AskToSave, text, Buttons::Ok, true, std::nullopt});
+        return saveChoices.isEmpty() ? SaveChoice::Cancel : saveChoices.takeFirst();
+    }
+
+    void notice(const QString &text, QWidget *) override
+    {
+        shown.append({Shown::Notice, text, Buttons::Ok, false, std::nullopt});
     }
 
     QStringList texts() const
@@ -51,4 +67,5 @@ public:
 
     QList<Shown> shown;
     QList<Answer> answers;
+    QList<SaveChoice> saveChoices; // for askToSave
 };

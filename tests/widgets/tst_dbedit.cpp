@@ -223,6 +223,8 @@ private slots:
         QTest::keyClicks(mobile, QStringLiteral("3133334444"));
         QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(mobile, &leave);
+        // Told once the event that moved the focus is done.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(dialogs.texts(), {QStringLiteral("'(31)33334-444_' esta incompleto: preencha "
                                                   "todas as posicoes ou apague o valor.")});
         QCOMPARE(dm->cds_pac->state(), ClientDataSet::State::Edit);

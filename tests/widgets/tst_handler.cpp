@@ -25,7 +25,10 @@ public:
             nested();
         }
     }
-    Answer ask(const QString &, Buttons, bool) override { return Answer::Cancel; }
+    Answer ask(const QString &, Buttons, bool, std::optional<Answer>) override
+    {
+        return Answer::Cancel;
+    }
 
     QStringList errors;
     QList<bool> openDuring;

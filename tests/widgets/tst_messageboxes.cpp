@@ -82,6 +82,53 @@ private slots:
         QCOMPARE(seen.buttons, shown);
         QCOMPARE(int(given), answer);
     }
+
+    // Enter presses the default button: the one asked for, else the box's own choice.
+    void enterPressesTheDefaultAnswer_data()
+    {
+        QTest::addColumn<int>("defaultAnswer"); // -1: none asked for
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no asked for") << int(Dialogs::Answer::No) << int(Dialogs::Answer::No);
+        QTest::newRow("yes asked for") << int(Dialogs::Answer::Yes) << int(Dialogs::Answer::Yes);
+        QTest::newRow("none asked for") << -1 << int(Dialogs::Answer::Yes);
+    }
+    void enterPressesTheDefaultAnswer()
+    {
+        QFETCH(int, defaultAnswer);
+        QFETCH(int, answer);
+        QTimer::singleShot(0, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const Dialogs::Answer given = Dialogs::current().ask(
+            "Pergunta ?", Dialogs::Buttons::YesNo, true,
+            defaultAnswer < 0 ? std::nullopt
+                              : std::optional<Dialogs::Answer>(Dialogs::Answer(defaultAnswer)));
+        QCOMPARE(int(given), answer);
+    }
+
+    void unsavedChangesQuestion_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("choice");
+        QTest::newRow("Salvar") << "bt_salvar" << int(Dialogs::SaveChoice::Save);
+        QTest::newRow("Descartar") << "bt_descartar" << int(Dialogs::SaveChoice::Discard);
+        QTest::newRow("Cancelar") << "bt_cancelar" << int(Dialogs::SaveChoice::Cancel);
+    }
+    void unsavedChangesQuestion()
+    {
+        QFETCH(QString, press);
+        QFETCH(int, choice);
+        Dialogs::SaveChoice given = Dialogs::SaveChoice::Cancel;
+        const Seen seen =
+            answerWith(press, [&] { given = Dialogs::current().askToSave("Gravar ?"); });
+        QCOMPARE(seen.box, "dlg_gravar");
+        QCOMPARE(seen.buttons,
+                 QStringList({"bt_cancelar:Cancelar:Cancelar", "bt_descartar:&Descartar:Descartar",
+                              "bt_salvar:&Salvar:Salvar"}));
+        QCOMPARE(int(given), choice);
+    }
 };
 
 QTEST_MAIN(TestMessageBoxes)
