@@ -31,17 +31,7 @@ QString ConnectionTrial::describe(const DatabaseError &error, const QString &hos
 
 std::unique_ptr<Tdm> ConnectionTrial::open(const Settings &settings)
 {
-    const QStringList hosts = settings.host.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < hosts.size(); ++i) {
-        Settings one = settings;
-        one.host = hosts[i].trimmed();
-        try {
-            return std::make_unique<Tdm>(one);
-        } catch (const DatabaseError &e) {
-            if (i + 1 == hosts.size() || !e.isConnectionLost())
-                throw;
-        }
-    }
+    // The connection takes the whole list, so that it can move to the next server later.
     return std::make_unique<Tdm>(settings);
 }
 
@@ -57,7 +47,11 @@ ConnectionTrial::Outcome ConnectionTrial::connect(const Settings &settings)
         Settings one = settings;
         one.host = host.trimmed();
         try {
-            outcome.dm = std::make_unique<Tdm>(one);
+            {
+                const Tdm probe(one); // this host answers and takes the login
+            }
+            // Connected with the whole list, so that it moves to the next server later.
+            outcome.dm = std::make_unique<Tdm>(settings);
             outcome.failure.clear();
             return outcome;
         } catch (const DatabaseError &e) {
