@@ -46,3 +46,19 @@ function(tolvana_add_version_record target)
   set_source_files_properties("${generated}" TARGET_DIRECTORY ${target}
     PROPERTIES INCLUDE_DIRECTORIES "${record_dir}" SKIP_AUTOGEN ON)
 endfunction()
+
+# tolvana_add_program_version(<target> [DESCRIPTION text])
+# Embeds TOLVANA_VERSION, the version of this build, into one of the installed programs.
+function(tolvana_add_program_version target)
+  cmake_parse_arguments(PARSE_ARGV 1 TAPV "" "DESCRIPTION" "")
+  if(NOT DEFINED TAPV_DESCRIPTION)
+    set(TAPV_DESCRIPTION "${target}")
+  endif()
+  string(REPLACE "." ";" parts "${TOLVANA_VERSION}")
+  list(GET parts 0 major)
+  list(GET parts 1 minor)
+  list(GET parts 2 release)
+  list(GET parts 3 build)
+  tolvana_add_version_record(${target} MAJOR ${major} MINOR ${minor} RELEASE ${release}
+    BUILD ${build} DESCRIPTION "${TAPV_DESCRIPTION}" PRODUCT "tolvana_windows")
+endfunction()

@@ -20,11 +20,13 @@
 #include "screenaccess.h"
 #include "screenframe.h"
 #include "settings.h"
+#include "settingswindow.h"
 #include "tdm.h"
 #include "unsavedchanges.h"
 #include "version.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -77,6 +79,8 @@ Tf_prin_tolvana::Tf_prin_tolvana(QWidget *parent)
         topMenu("Preferenciasdosistema1", QStringLiteral("Preferencias do sistema"));
     command(Preferenciasdosistema1, "Impressoras1", QStringLiteral("Impressoras"),
             &Tf_prin_tolvana::Impressoras1Click);
+    command(Preferenciasdosistema1, "Servidor1", QStringLiteral("Servidor do banco de dados"),
+            &Tf_prin_tolvana::Servidor1Click);
     Atendimento1 = bar->addAction(QStringLiteral("Atendimento"));
     Atendimento1->setObjectName(QStringLiteral("Atendimento1"));
     Handler::on(Atendimento1, &QAction::triggered, this, [this] { Atendimento1Click(); });
@@ -381,6 +385,27 @@ void Tf_prin_tolvana::Impressoras1Click()
     if (!bringToFront(QStringLiteral("pn_impressoras")))
         return;
     printers->Impressoras1Click();
+}
+
+void Tf_prin_tolvana::Servidor1Click()
+{
+    Settings current;
+    const QString found = Settings::find();
+    if (!found.isEmpty()) {
+        try {
+            current = Settings::loadFrom(found);
+        } catch (const SettingsError &) {
+            // The window starts from the defaults instead.
+        }
+    }
+    // The shared file of /etc is root's: a user's own settings go to their folder.
+    const QString path =
+        !found.isEmpty() && QFileInfo(found).isWritable() ? found : Settings::userPath();
+    SettingsWindow window(path, current, this);
+    if (window.exec() == QDialog::Accepted)
+        Dialogs::current().inform(QStringLiteral("A configuracao foi gravada em %1 e vale a "
+                                                 "partir do proximo inicio do programa.")
+                                      .arg(path));
 }
 
 void Tf_prin_tolvana::Atendimento1Click()

@@ -64,6 +64,7 @@ public:
     void Cadastro2Click();
     void Acesso1Click();
     void Impressoras1Click();
+    void Servidor1Click();
     void Atendimento1Click();
     // "Agendar" on the patient screen.
     void bt_agendarClick();

@@ -15,7 +15,7 @@ QStringList candidatePaths()
     if (!fromEnvironment.isEmpty())
         return {fromEnvironment};
     paths << QDir::homePath() + QStringLiteral("/.config/tolvana/tolvana.conf");
-    paths << QStringLiteral("/etc/tolvana/tolvana.conf");
+    paths << Settings::sharedPath();
     return paths;
 }
 
@@ -53,6 +53,7 @@ public:
     }
 
     bool contains(const QString &key) const { return m_values.contains(key); }
+    bool isEmpty() const { return m_values.isEmpty(); }
     QVariant value(const QString &key, const QVariant &fallback = {}) const
     {
         const auto found = m_values.constFind(key);
@@ -91,12 +92,43 @@ int number(const IniFile &ini, const QString &path, const QString &key, int fall
 
 } // namespace
 
-QString Settings::locate()
+QString Settings::find()
 {
     const QStringList paths = candidatePaths();
-    for (const QString &path : paths)
-        if (QFileInfo::exists(path))
-            return path;
+    for (const QString &path : paths) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QFile file(path);
+        // The shared file of a user outside the group tolvana counts as none: the user is
+        // asked for their own (and told why).
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (paths.size() == 1)
+                return path;
+            continue;
+        }
+        if (IniFile(file.readAll()).isEmpty())
+            continue;
+        return path;
+    }
+    return {};
+}
+
+QString Settings::sharedPath()
+{
+    return QStringLiteral("/etc/tolvana/tolvana.conf");
+}
+
+QString Settings::userPath()
+{
+    return candidatePaths().constFirst();
+}
+
+QString Settings::locate()
+{
+    const QString path = find();
+    if (!path.isEmpty())
+        return path;
+    const QStringList paths = candidatePaths();
     throw SettingsError(QStringLiteral("Arquivo de configuracao nao encontrado (procurado em: %1)")
                             .arg(paths.join(QStringLiteral(", "))));
 }
@@ -141,6 +173,9 @@ Settings Settings::loadFrom(const QString &path)
         ini.value(QStringLiteral("printers/etiqueta"), s.printerEtiqueta).toString();
     s.printerPulseira =
         ini.value(QStringLiteral("printers/pulseira"), s.printerPulseira).toString();
-    s.readableByOthers = info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // The package's /etc/tolvana/tolvana.conf is meant for the group tolvana alone.
+    const bool clinicGroup = info.group() == QLatin1String("tolvana");
+    s.readableByOthers = (info.permissions() & QFileDevice::ReadOther) ||
+                         (!clinicGroup && (info.permissions() & QFileDevice::ReadGroup));
     return s;
 }

@@ -37,6 +37,14 @@ struct Settings
     static Settings load();
     static Settings loadFrom(const QString &path);
     static QString locate();
+    // The file locate() would read, or an empty text when there is none. A file whose lines
+    // are all comments (the package's example) counts as none.
+    static QString find();
+    // Where the settings of this user are written: $TOLVANA_CONFIG or
+    // ~/.config/tolvana/tolvana.conf.
+    static QString userPath();
+    // The settings of every user of the machine (the package's example, group tolvana).
+    static QString sharedPath();
 };
 
 class SettingsError : public std::runtime_error

@@ -1,4 +1,5 @@
 // tolvana-report: renders a report layout to a PDF file without the program's windows.
+#include "commandline.h"
 #include "reportrenderer.h"
 #include "templatestore.h"
 
@@ -7,6 +8,13 @@
 #include <QTextStream>
 
 namespace {
+
+const char usageText[] =
+    "uso: tolvana-report MODELO SAIDA.pdf [nome=valor ...]\n"
+    "     tolvana-report --list\n"
+    "     tolvana-report --version | --help\n"
+    "MODELO e o nome de um modelo embutido (veja --list) ou o caminho de um arquivo "
+    "de modelo.\n";
 
 QTextStream &out()
 {
@@ -22,10 +30,7 @@ QTextStream &err()
 
 int usage()
 {
-    err() << "uso: tolvana-report MODELO SAIDA.pdf [nome=valor ...]\n"
-             "     tolvana-report --list\n"
-             "MODELO e o nome de um modelo embutido (veja --list) ou o caminho de um arquivo "
-             "de modelo.\n";
+    err() << usageText;
     err().flush();
     return 2;
 }
@@ -61,6 +66,10 @@ TemplateParser::Result load(const QString &nameOrPath)
 
 int main(int argc, char *argv[])
 {
+    const int answered =
+        CommandLine::answer(argc, argv, "tolvana-report", usageText, CommandLine::Arguments::Own);
+    if (answered >= 0)
+        return answered;
     // Runs headless when there is no display to talk to.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -70,7 +79,11 @@ int main(int argc, char *argv[])
 
     if (args == QStringList{QStringLiteral("--list")})
         return list();
-    if (args.size() < 2 || args.first().startsWith(QLatin1String("--")))
+    if (!args.isEmpty() && args.first().startsWith(QLatin1String("-"))) {
+        err() << "tolvana-report: argumento desconhecido: " << args.first() << '\n';
+        return usage();
+    }
+    if (args.size() < 2)
         return usage();
 
     ReportParams params;

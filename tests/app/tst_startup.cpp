@@ -44,6 +44,42 @@ private slots:
                  "the password never shows");
     }
 
+    // A settings file with several hosts: the first that answers is used.
+    void hostListReachesTheLogin()
+    {
+        QTemporaryDir dir;
+        const QString config = dir.filePath(QStringLiteral("tolvana.conf"));
+        QFile source(qEnvironmentVariable("TOLVANA_CONFIG"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray text = source.readAll();
+        text.replace("host=", "host=127.0.0.2,");
+        text += "\n[trace]\nstatements=true\n";
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TOLVANA_CONFIG"), config);
+        env.insert(QStringLiteral("TOLVANA_UNATTENDED"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TOLVANA_EXECUTABLE), {});
+        QByteArray errors;
+        // The login list is read once the window shows the login screen.
+        for (int i = 0; i < 600 && !errors.contains("from c_prof where status_prof=1"); ++i) {
+            program.waitForReadyRead(100);
+            errors += program.readAllStandardError();
+            if (program.state() == QProcess::NotRunning)
+                break;
+        }
+        program.kill();
+        program.waitForFinished();
+        QVERIFY2(errors.contains("from c_prof where status_prof=1"), errors.constData());
+    }
+
     void missingSettingsNameTheFile()
     {
         int exitCode = -1;

@@ -106,6 +106,7 @@ private slots:
     void announcedVersionDecides_data();
     void announcedVersionDecides();
     void newerVersionIsDownloadedAndAsked();
+    void programFromThePackageIsOnlyTold();
     void refusedPublicationInstallsNothing_data();
     void refusedPublicationInstallsNothing();
     void textsOfThePublicationAreShown();
@@ -320,6 +321,28 @@ void TestWebUpdate::refusedPublicationInstallsNothing_data()
                                    << "a versao publicada 20.12.21.0 nao e mais nova";
     QTest::newRow("no public key in the settings") << "no key"
                                                    << "[update] key";
+}
+
+void TestWebUpdate::programFromThePackageIsOnlyTold()
+{
+    publish(QStringLiteral("20.12.21.2"));
+    ScriptedDialogs dialogs;
+    UpdatePlaces places;
+    places.programFolder = program();
+    places.programPath = program() + QStringLiteral("/tolvana");
+    places.updaterPath = QStringLiteral(TOLVANA_UPDATER);
+    places.installedVersion = installed;
+    places.dataFolder = userData();
+    places.fromPackage = true;
+    WebUpdate update(m_server->address(), QString::fromLatin1(m_keys.publicKey.toBase64()), places);
+    update.setOfflineReport([] { return false; });
+    QVERIFY(!update.isNewerVersionAvailable(false));
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral(
+                                  "Versao 20.12.21.2 disponivel. Instale o pacote publicado pela "
+                                  "clinica (apt install ./tolvana_20.12.21.2.deb).")});
+    QCOMPARE(dialogs.shown[0].kind, ScriptedDialogs::Shown::Inform);
+    QCOMPARE(m_server->paths, QStringList{controlPath});
+    QCOMPARE(programFiles(), m_before);
 }
 
 void TestWebUpdate::refusedPublicationInstallsNothing()

@@ -1,4 +1,5 @@
 // tolvana-publish: makes the publisher's keys and publishes a version for the workstations.
+#include "commandline.h"
 #include "publication.h"
 #include "signature.h"
 #include "version.h"
@@ -15,6 +16,7 @@ namespace {
 
 const char usage[] =
     "uso:\n"
+    "  tolvana-publish --version | --help\n"
     "  tolvana-publish keys ARQUIVO_CHAVE_PRIVADA\n"
     "      cria o par de chaves; a publica vai para ARQUIVO_CHAVE_PRIVADA.pub e e mostrada\n"
     "  tolvana-publish publish --key ARQUIVO_CHAVE_PRIVADA --from PASTA --to RAIZ_DO_SITE\n"
@@ -56,6 +58,13 @@ int publish(const QStringList &args)
             silent = true;
             continue;
         }
+        static const QStringList withValue{
+            QStringLiteral("--key"),       QStringLiteral("--from"),
+            QStringLiteral("--to"),        QStringLiteral("--version"),
+            QStringLiteral("--whatsnew"),  QStringLiteral("--licence"),
+            QStringLiteral("--valid-days")};
+        if (!withValue.contains(a))
+            return CommandLine::refuse("tolvana-publish", qPrintable(a), usage);
         if (i + 1 >= args.size())
             throw std::runtime_error(("falta o valor de " + a).toStdString());
         const QString value = args[++i];
@@ -77,8 +86,7 @@ int publish(const QStringList &args)
             if (!ok || validDays < 1 || validDays > 3660)
                 throw std::runtime_error(
                     ("--valid-days deve ser de 1 a 3660 dias, nao " + value).toStdString());
-        } else
-            throw std::runtime_error(("opcao desconhecida " + a).toStdString());
+        }
     }
     if (key.isEmpty() || from.isEmpty() || to.isEmpty()) {
         std::fputs(usage, stderr);
@@ -115,6 +123,10 @@ int publish(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    const int answered =
+        CommandLine::answer(argc, argv, "tolvana-publish", usage, CommandLine::Arguments::Own);
+    if (answered >= 0)
+        return answered;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     try {
@@ -122,8 +134,11 @@ int main(int argc, char *argv[])
             return makeKeys(args[1]);
         if (!args.isEmpty() && args[0] == QLatin1String("publish"))
             return publish(args.mid(1));
-        std::fputs(usage, stderr);
-        return 2;
+        if (args.isEmpty()) {
+            std::fputs(usage, stderr);
+            return 2;
+        }
+        return CommandLine::refuse("tolvana-publish", qPrintable(args[0]), usage);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "tolvana-publish: %s\n", e.what());
         return 1;

@@ -6,7 +6,9 @@
 // file beside its target, then every target is swapped in with rename(), keeping the file it
 // replaces as a hard link. The program is started again; when it does not confirm its start
 // (see startconfirmation.h) the replaced files are put back and the old program is
-// started instead. Exit code 0: installed; 1: nothing installed; 2: restored the old files.
+// started instead. Exit code 0: installed; 1: nothing installed; 2: restored the old files,
+// or a command line it does not understand (then nothing was touched).
+#include "commandline.h"
 #include "controlfile.h"
 #include "interruptedupdate.h"
 #include "startconfirmation.h"
@@ -29,6 +31,12 @@
 extern char **environ;
 
 namespace {
+
+const char usage[] = "uso: tolvana-updater --wait PID --staging DIR --folder DIR "
+                     "--start PROGRAMA -- ARQUIVO...\n"
+                     "     tolvana-updater --version | --help\n"
+                     "  Instala a versao baixada pelo tolvana quando ele termina; o proprio\n"
+                     "  tolvana o inicia, nao e para ser chamado a mao.\n";
 
 constexpr int pollMs = 100;
 // The program has this long to end after asking for the update, and the new version this long
@@ -204,6 +212,10 @@ bool startedAndConfirmed(const QString &program, const QString &folder, const QS
 
 int main(int argc, char *argv[])
 {
+    const int answered =
+        CommandLine::answer(argc, argv, "tolvana-updater", usage, CommandLine::Arguments::Own);
+    if (answered >= 0)
+        return answered;
     QCoreApplication app(argc, argv);
     // Closing the session or the terminal must not stop it between two renames.
     for (int signal : {SIGHUP, SIGINT, SIGTERM})
@@ -218,6 +230,10 @@ int main(int argc, char *argv[])
             files = args.mid(i + 1);
             break;
         }
+        static const QStringList withValue{QStringLiteral("--wait"), QStringLiteral("--staging"),
+                                           QStringLiteral("--folder"), QStringLiteral("--start")};
+        if (!withValue.contains(a))
+            return CommandLine::refuse("tolvana-updater", qPrintable(a), usage);
         if (i + 1 >= args.size())
             break;
         if (a == QLatin1String("--wait"))
@@ -230,8 +246,7 @@ int main(int argc, char *argv[])
             program = args[++i];
     }
     if (staging.isEmpty() || folder.isEmpty() || program.isEmpty() || files.isEmpty()) {
-        say(QStringLiteral("uso: tolvana-updater --wait PID --staging DIR --folder DIR "
-                           "--start PROGRAMA -- ARQUIVO..."));
+        std::fputs(usage, stderr);
         return 1;
     }
     for (const QString &file : std::as_const(files))

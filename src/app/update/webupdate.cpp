@@ -74,10 +74,18 @@ UpdatePlaces UpdatePlaces::ofThisProgram()
     UpdatePlaces places;
     places.programFolder = QCoreApplication::applicationDirPath();
     places.programPath = QCoreApplication::applicationFilePath();
+    // Beside the program in a build or a copied folder; installed, under lib/tolvana.
     places.updaterPath = places.programFolder + QStringLiteral("/tolvana-updater");
+    const QString installed =
+        QDir::cleanPath(places.programFolder + QStringLiteral("/../lib/tolvana/tolvana-updater"));
+    if (!QFileInfo::exists(places.updaterPath) && QFileInfo::exists(installed))
+        places.updaterPath = installed;
     places.waitPid = QCoreApplication::applicationPid();
     places.installedVersion = pegaversao();
     places.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Even root must not replace files that dpkg keeps track of.
+    places.fromPackage = places.programFolder == QLatin1String("/usr/bin") ||
+                         !QFileInfo(places.programFolder).isWritable();
     return places;
 }
 
@@ -146,7 +154,15 @@ bool WebUpdate::isNewerVersionAvailable(bool changeWorkingFolder)
             return false;
         }
         const ControlFile control = acceptedControlFile(*text);
-        return compareVersions(control.version, m_places.installedVersion) > 0;
+        const bool newer = compareVersions(control.version, m_places.installedVersion) > 0;
+        if (newer && m_places.fromPackage) {
+            Dialogs::current().inform(QStringLiteral("Versao %1 disponivel. Instale o pacote "
+                                                     "publicado pela clinica (apt install "
+                                                     "./tolvana_%1.deb).")
+                                          .arg(control.version));
+            return false;
+        }
+        return newer;
     } catch (const UpdateRefused &refused) {
         Dialogs::current().error(refused.text());
         return false;

@@ -24,6 +24,9 @@ struct UpdatePlaces
     QString installedVersion;
     // Keeps the version floor (versionfloor.h) when the program's folder cannot.
     QString dataFolder;
+    // Installed by the Debian package (or in a folder the user may not write): its files
+    // belong to the package manager, so a newer version is only announced.
+    bool fromPackage = false;
 
     static UpdatePlaces ofThisProgram();
 };
@@ -55,8 +58,9 @@ public:
     ~WebUpdate() override;
 
     // No server, or a system that reports no network: no, silently. A failed request shows
-    // the system's text in one error box, then no. A refused control file is told, then no;
-    // so is a server that does not answer in time; "Cancelar" gives no at once.
+    // the system's text in one error box, then no. A program from the package announces a
+    // newer signed version with how to install it, then no. A refused control file is told, then
+    // no; so is a server that does not answer in time; "Cancelar" gives no at once.
     bool isNewerVersionAvailable(bool changeWorkingFolder) override;
     // Downloads and verifies the announced files, then asks to close the program. Returns
     // true when the updater was started and the program must end. A refused publication is
