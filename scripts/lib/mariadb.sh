@@ -41,15 +41,19 @@ port_in_use() {
 # free_port [WANTED] [TAKEN...]: WANTED when it is free, else a random free port; never
 # one of TAKEN (ports handed out already but not bound yet).
 free_port() {
-    local wanted=${1:-} port tries
+    local wanted=${1:-} port tries low=32768 high
     shift || true
+    # Below the ports the system hands out to outgoing connections (a node's group and
+    # transfer links), which could take a port chosen here before its server binds it.
+    read -r low high </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || true
+    ((low > 12000)) || low=32768
     local taken=" $* "
     if [[ $wanted =~ ^[0-9]+$ && $taken != *" $wanted "* ]] && ! port_in_use "$wanted"; then
         echo "$wanted"
         return
     fi
     for ((tries = 0; tries < 100; tries++)); do
-        port=$((20000 + RANDOM % 40000))
+        port=$((10000 + RANDOM % (low - 10000)))
         [[ $taken == *" $port "* ]] && continue
         port_in_use "$port" || { echo "$port"; return; }
     done
