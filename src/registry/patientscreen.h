@@ -15,6 +15,7 @@ class DbNavigator;
 class QLineEdit;
 class QPushButton;
 class QMenu;
+class RecordCommands;
 class StatusLine;
 
 // The patient registry pn_pac: search, list, sort, create, correct and save patients.
@@ -49,10 +50,6 @@ public:
     QMenu *popup_pac;
     DbImage *DBImage1;
     QPushButton *Button1;
-    QPushButton *bt_novo_pac;
-    QPushButton *bt_editar_pac;
-    QPushButton *bt_cancelar_pac;
-    QPushButton *bt_salva_pac;
     QPushButton *bt_agendar;
     DbNavigator *DBNavigator1;
     StatusLine *lb_status_pac;
@@ -68,5 +65,6 @@ private:
     void openList();
 
     Tdm &m_dm;
+    RecordCommands *m_commands = nullptr;
     QList<QPair<QString, QString>> m_captions; // field and caption in screen order, for messages
 };

@@ -13,6 +13,7 @@ class DbLookupComboBox;
 class DbImage;
 class QPushButton;
 class QGridLayout;
+class RecordCommands;
 class StatusLine;
 
 // The professional registry pn_cad_prof: the clinic's professionals, who are also the
@@ -47,10 +48,6 @@ public:
     DbLookupComboBox *dblc_especialidade2;
     DbEdit *dbe_mail_prof;
     DbImage *DBImage2;
-    QPushButton *bt_novo_prof;
-    QPushButton *bt_edita_prof;
-    QPushButton *bt_cancela_prof;
-    QPushButton *bt_salva_prof;
     StatusLine *lb_status_prof;
 
 private:
@@ -62,5 +59,6 @@ private:
     void showCouncil();
 
     Tdm &m_dm;
+    RecordCommands *m_commands = nullptr;
     QList<QPair<QString, QString>> m_captions; // field and caption in screen order, for messages
 };
