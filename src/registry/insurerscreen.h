@@ -6,7 +6,6 @@
 
 class Tdm;
 class DbGrid;
-class QPushButton;
 class RecordCommands;
 class StatusLine;
 

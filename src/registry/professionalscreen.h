@@ -11,7 +11,6 @@ class DbText;
 class DbComboBox;
 class DbLookupComboBox;
 class DbImage;
-class QPushButton;
 class QGridLayout;
 class RecordCommands;
 class StatusLine;
