@@ -76,7 +76,7 @@ std::optional<QTime> selectedTime(const QComboBox *box)
 
 } // namespace
 
-AgendaScreen::AgendaScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm), m_month(dm)
+AgendaScreen::AgendaScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm), m_month(dm)
 {
     setObjectName(QStringLiteral("pn_abrir_agenda"));
     resize(1284, 741);
@@ -291,7 +291,7 @@ std::optional<int> AgendaScreen::currentProfessional() const
     return id.isNull() ? std::nullopt : std::optional<int>(id.toInt());
 }
 
-void AgendaScreen::enterScreen()
+void AgendaScreen::enter()
 {
     dbl_prof_cria_ag->setKeyValue(QVariant()); // the reopened list stays on its first row
     m_dm.cds_cria_ag->close();

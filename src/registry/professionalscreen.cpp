@@ -28,7 +28,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_cad_prof"));
     auto *page = new QVBoxLayout(this);
@@ -182,7 +182,7 @@ void ProfessionalScreen::buildFields(QGridLayout *grid)
     dbe_mail_prof = static_cast<DbEdit *>(controls.value(QStringLiteral("dbe_mail_prof")));
 }
 
-void ProfessionalScreen::Cadastro2Click()
+void ProfessionalScreen::enter()
 {
     lb_status_prof->clear();
     m_dm.cds_prof->close();

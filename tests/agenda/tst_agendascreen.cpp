@@ -167,7 +167,7 @@ private slots:
         dialogs = std::make_unique<ScriptedDialogs>();
         screen = std::make_unique<AgendaScreen>(*dm);
         screen->show();
-        screen->enterScreen();
+        screen->enter();
     }
 
     void cleanup()
@@ -329,7 +329,7 @@ private slots:
         pickProfessional("BRUNO");
         QCOMPARE(dm->cds_cria_ag->value("id_prof").toInt(), bruno);
         find<QCheckBox>("chb_qua")->click();
-        screen->enterScreen();
+        screen->enter();
         QCOMPARE(box->currentIndex(), -1);
         QCOMPARE(dm->cds_cria_ag->value("id_prof").toInt(), ana);
         QVERIFY(find<QCheckBox>("chb_qua")->isChecked());
@@ -342,7 +342,7 @@ private slots:
         pickProfessional("BRUNO");
         doubleClickDay(QDate(2024, 3, 4));
         find<QListWidget>("ListBox1")->addItem("linha anterior");
-        screen->enterScreen();
+        screen->enter();
         QCOMPARE(lines(find<QListWidget>("ListBox1")), QStringList{"linha anterior"});
         QVERIFY(dm->cds_calend_v->isActive());
         QCOMPARE(dm->cds_calend_v->recordCount(), 1);
@@ -379,7 +379,7 @@ private slots:
         chooseInterval("30");
         QVERIFY(allShown({"Label56", "cb_alm_ini", "cb_alm_fim"}));
 
-        screen->enterScreen();
+        screen->enter();
         QVERIFY(allShown(dates));
         QVERIFY(allShown({"cb_hr_ini_agenda", "cb_hr_fim_agenda", "rg_int_age", "cb_alm_fim"}));
         QCOMPARE(find<QComboBox>("cb_hr_fim_agenda")->currentText(), "12");

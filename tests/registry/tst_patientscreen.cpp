@@ -102,7 +102,7 @@ private slots:
 
     void enteringBeforeAnySearchShowsNoPatient()
     {
-        screen->ConsultaCadastro1Click();
+        screen->enter();
         QVERIFY(dm->cds_pac->isActive());
         QCOMPARE(dm->cds_pac->recordCount(), 0);
         QVERIFY2(dm->cds_convenio->isActive(), "the insurer box has its list");
@@ -238,9 +238,10 @@ private slots:
     {
         search(QStringLiteral("ninguem"));
         QVERIFY(dialogs->shown.isEmpty());
-        QCOMPARE(screen->lb_status_pac->text(), QStringLiteral("Nenhum paciente encontrado."));
+        QCOMPARE(screen->findChild<StatusLine *>("lb_status_pac")->text(),
+                 QStringLiteral("Nenhum paciente encontrado."));
         search(QStringLiteral("Maria"));
-        QCOMPARE(screen->lb_status_pac->text(), QString());
+        QCOMPARE(screen->findChild<StatusLine *>("lb_status_pac")->text(), QString());
     }
 
     void aRefusedValueTakesTheFocusBackAndNothingTypedIsLost()
@@ -322,7 +323,7 @@ private slots:
     {
         QVERIFY(QTest::qWaitForWindowActive(screen.get()));
         screen->findChild<QPushButton *>("bt_agendar")->setFocus();
-        screen->ConsultaCadastro1Click();
+        screen->enter();
         QVERIFY(screen->findChild<QLineEdit *>("ed_busca_pac")->hasFocus());
     }
 

@@ -90,7 +90,7 @@ private slots:
         screen = std::make_unique<ProfessionalScreen>(*dm);
         screen->resize(1284, 741);
         screen->show();
-        screen->Cadastro2Click();
+        screen->enter();
     }
 
     void cleanup()
@@ -212,7 +212,7 @@ private slots:
     void reenteringKeepsTheChosenProfessionsSpecialities()
     {
         choose(screen.get(), "dblc_profissao", QStringLiteral("Enfermeiro"));
-        screen->Cadastro2Click();
+        screen->enter();
         QCOMPARE(items(screen.get(), "dblc_especialidade"), QStringList{"Obstetricia"});
         QCOMPARE(items(screen.get(), "dblc_especialidade2"), QStringList{"Obstetricia"});
         QCOMPARE(dm->cds_prof->changeCount(), 0);
@@ -355,7 +355,7 @@ private slots:
         auto other = TestDatabase::makeDm();
         ProfessionalScreen otherScreen(*other);
         otherScreen.show();
-        otherScreen.Cadastro2Click();
+        otherScreen.enter();
 
         click(screen.get(), "bt_edita_prof");
         type(screen.get(), "dbe_mae", QStringLiteral("Primeira"));
