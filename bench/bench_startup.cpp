@@ -5,10 +5,14 @@
 //
 //   bench_startup tolvana|bare START_NS
 //
+// bench_startup_bare is built from this file with Qt Widgets alone, as a bare program would
+// be: loading its libraries is part of what it is compared with.
+//
 // START_NS is the wall-clock time, in nanoseconds since the epoch, taken just before the
 // process was started, so that loading the program and its libraries counts. Prints
 // "key=value" lines; the figures are seconds since START_NS.
 #include "benchoutput.h"
+#ifndef STARTUP_BARE
 #include "connectiontrial.h"
 #include "mainwindow.h"
 #include "rvs.h"
@@ -16,6 +20,7 @@
 #include "startup.h"
 #include "tdm.h"
 #include "translations.h"
+#endif
 
 #include <QApplication>
 #include <QEvent>
@@ -71,6 +76,7 @@ int bare(QApplication &app)
     return app.exec();
 }
 
+#ifndef STARTUP_BARE
 int tolvana(QApplication &app)
 {
     Startup::applyLocaleAndFont(app);
@@ -93,6 +99,7 @@ int tolvana(QApplication &app)
     window.showMaximized();
     return app.exec();
 }
+#endif
 
 } // namespace
 
@@ -107,5 +114,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+#ifdef STARTUP_BARE
+    return std::strcmp(argv[1], "bare") == 0 ? bare(app) : 2;
+#else
     return std::strcmp(argv[1], "bare") == 0 ? bare(app) : tolvana(app);
+#endif
 }
