@@ -13,6 +13,7 @@
 #include "patientsearch.h"
 #include "registrysave.h"
 #include "rejectionmessage.h"
+#include "savequestions.h"
 #include "sortorder.h"
 #include "statusline.h"
 #include "tdm.h"
@@ -117,6 +118,7 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
     Handler::on(bt_salva_pac, &QPushButton::clicked, this, [this] { bt_salva_pacClick(); });
     new PatientPhoto(
         dm, DBImage1, Button1, [this] { bt_cancelar_pacClick(); }, this);
+    m_questions = new SaveQuestions(*dm.cds_pac, QStringLiteral("cpf"), this);
 }
 
 void PatientScreen::buildFields(QGridLayout *grid)
@@ -270,6 +272,8 @@ void PatientScreen::bt_salva_pacClick()
 
 bool PatientScreen::saveChanges()
 {
+    if (!m_questions->cpfAccepted() || !m_questions->duplicatesAccepted(m_dm.my_tolvana))
+        return false;
     // The saved patient stays in front, listed and current, for the photo, "Agendar" and
     // the print commands.
     const RegistrySave::Told told{QStringLiteral("Paciente"), QStringLiteral("Id_paciente"),

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QMenu;
 class StatusLine;
+class SaveQuestions;
 
 // The patient registry pn_pac: search, list, sort, create, correct and save patients.
 class PatientScreen : public QWidget
@@ -68,5 +69,6 @@ private:
     void openList();
 
     Tdm &m_dm;
+    SaveQuestions *m_questions = nullptr;
     QList<QPair<QString, QString>> m_captions; // field and caption in screen order, for messages
 };
