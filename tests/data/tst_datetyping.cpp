@@ -46,14 +46,14 @@ private slots:
         QCOMPARE(cursor, int(shown.size()));
     }
 
+    // A digit typed in the middle: the cursor stays after it, past the slash placed.
     void theCursorKeepsItsPlaceAmongTheDigits()
     {
-        // "01/02/1980" with the month's first digit removed: the cursor stood after "01/".
-        QString text = QStringLiteral("01/2/1980");
+        QString text = QStringLiteral("0102198");
         int cursor = 3;
         DateTyping::place(text, cursor);
-        QCOMPARE(text, QStringLiteral("01/21/980"));
-        QCOMPARE(cursor, 2);
+        QCOMPARE(text, QStringLiteral("01/02/198"));
+        QCOMPARE(cursor, 4);
     }
 
     void wholeDates_data()

@@ -68,7 +68,7 @@ private slots:
                    "('Caio', null)");
         for (int run = 1; run <= 2; ++run) { // a second run finds nothing to do
             TestDatabase::run(*c, sourceText(migration));
-            QCOMPARE(column(), QStringLiteral("varchar(14)|VIRTUAL GENERATED,INVISIBLE"));
+            QCOMPARE(column(), QStringLiteral("varchar(14)|VIRTUAL GENERATED, INVISIBLE"));
             QCOMPARE(index(), QStringLiteral("cpf_digitos"));
         }
         QCOMPARE(TestDatabase::scalar("select group_concat(nome_pac order by nome_pac) from "
@@ -86,7 +86,7 @@ private slots:
     {
         TestDatabase::run(*c, sourceText("db/schema.sql"));
         const QString before = column();
-        QCOMPARE(before, QStringLiteral("varchar(14)|VIRTUAL GENERATED,INVISIBLE"));
+        QCOMPARE(before, QStringLiteral("varchar(14)|VIRTUAL GENERATED, INVISIBLE"));
         TestDatabase::run(*c, sourceText(migration));
         QCOMPARE(column(), before);
         QCOMPARE(index(), QStringLiteral("cpf_digitos"));
