@@ -1,7 +1,8 @@
 // The patient search box and the duplicate check of a new patient on the patients the
 // server holds. For each form of the search: the best of 5 runs of a series of list opens
 // on the search's statement (the time per statement), and a file of the same series for the
-// mysql client; for the duplicate check, the best and median of single checks.
+// mysql client; a series lasts about a second, so that the client's start-up, taken off its
+// time, is small beside it. For the duplicate check, the best and median of single checks.
 // One "key=value" per line; the files go to the folder given as the only argument.
 #include "benchoutput.h"
 #include "duplicatepatients.h"
@@ -20,7 +21,19 @@
 
 namespace {
 
-constexpr int series = 20;
+// How many opens of `sql` make about a second, from one timed open.
+int seriesFor(Tdm &dm, const QString &sql)
+{
+    QElapsedTimer timer;
+    for (int warm = 0; warm < 2; ++warm) { // the second open, on a warm cache, is timed
+        timer.start();
+        dm.cds_pac->close();
+        dm.sq_pac->close();
+        dm.sq_pac->setSql(sql);
+        dm.cds_pac->open();
+    }
+    return int(std::clamp<qint64>(1000000000 / std::max<qint64>(timer.nsecsElapsed(), 1), 3, 5000));
+}
 
 QString one(Connection &connection, const QString &sql)
 {
@@ -72,6 +85,7 @@ int main(int argc, char *argv[])
     writeFile(folder + QStringLiteral("/empty.sql"), QString());
     for (const auto &[form, text] : forms) {
         const QString sql = PatientSearch::statement(c, text);
+        const int series = seriesFor(dm, sql);
         QString file;
         for (int i = 0; i < series; ++i)
             file += sql + QStringLiteral(";\n");
@@ -92,9 +106,9 @@ int main(int argc, char *argv[])
         const QByteArray key = form.toUtf8();
         print((key + "_text").constData(), text.toUtf8());
         print((key + "_rows").constData(), QByteArray::number(dm.cds_pac->recordCount()));
+        print((key + "_statements").constData(), QByteArray::number(series));
         printSeconds((key + "_seconds").constData(), best, 6);
     }
-    print("statements", QByteArray::number(series));
 
     // The duplicate check of a new patient who is that same person, found by both parts.
     std::vector<qint64> checks;

@@ -37,9 +37,6 @@ struct FieldDef
     // An integer the user types in groups, such as a CEP "30110-012": hyphens, dots and
     // blanks between its digits are dropped. Other integers take digits only.
     bool digitCode = false;
-    // An expression the server evaluates for a new row that holds no value in the field, such
-    // as curdate() for a registration date: the server's date, never the workstation's.
-    QString insertDefault;
 
     bool isLookup() const { return lookup.dataSet != nullptr; }
 };

@@ -69,11 +69,10 @@ QString Provider::insertStatement(const Connection &connection, const QString &t
     QStringList names, literals;
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef &f = fields[i];
-        if (f.isLookup() || (values.value(i).isNull() && f.insertDefault.isEmpty()))
+        if (f.isLookup() || values.value(i).isNull())
             continue;
         names << SqlText::quotedName(f.name);
-        literals << (values.value(i).isNull() ? f.insertDefault
-                                              : SqlText::literal(connection, values[i], f.kind));
+        literals << SqlText::literal(connection, values[i], f.kind);
     }
     return QStringLiteral("insert into %1 (%2) values (%3)")
         .arg(SqlText::quotedName(table), names.join(QLatin1Char(',')),

@@ -123,9 +123,6 @@ void Tdm::buildCatalogue()
     setSize(pac, "profissao", 20);
     setMask(pac, "cel_pac", QStringLiteral("!\\(99\\)00000-0000;1;_"));
     setMask(pac, "tel_fixo_pac", QStringLiteral("!\\(99\\)0000-0000;1;_"));
-    for (FieldDef &f : pac)
-        if (f.name == QLatin1String("dt_cad_pac"))
-            f.insertDefault = QStringLiteral("curdate()");
     pac.append(lookupField("conv", 40, "convenio", cds_convenio, "id_convenio", "nome_convenio"));
     pac.append(Schema::fields(paciente, {QStringLiteral("cns_pac")}));
     CHAIN(pac, paciente,

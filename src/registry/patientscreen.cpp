@@ -11,6 +11,7 @@
 #include "namedbutton.h"
 #include "patientphoto.h"
 #include "patientsearch.h"
+#include "registrationdate.h"
 #include "registrysave.h"
 #include "rejectionmessage.h"
 #include "savequestions.h"
@@ -119,6 +120,7 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
     new PatientPhoto(
         dm, DBImage1, Button1, [this] { bt_cancelar_pacClick(); }, this);
     m_questions = new SaveQuestions(*dm.cds_pac, QStringLiteral("cpf"), this);
+    new RegistrationDate(dm.my_tolvana, *dm.cds_pac, QStringLiteral("dt_cad_pac"), this);
 }
 
 void PatientScreen::buildFields(QGridLayout *grid)
