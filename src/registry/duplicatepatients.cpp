@@ -51,7 +51,7 @@ QList<DuplicatePatients::Match> DuplicatePatients::find(Connection &connection, 
         rows = connection.select(statement(connection, cpf, name, born, Digits::Computed));
     }
     QList<Match> matches;
-    for (int i = 0; i < rows->rowCount(); ++i)
+    for (std::size_t i = 0; i < rows->rowCount(); ++i)
         matches.append({rows->value(i, 0, FieldKind::Integer).toInt(),
                         rows->value(i, 1, FieldKind::Text).toString(),
                         rows->value(i, 2, FieldKind::Date).toDate()});

@@ -1,5 +1,6 @@
 // db/migrations/003-patient-cpf-digits.sql on an older database whose patients have no
 // cpf_digitos column.
+#include "duplicatepatients.h"
 #include "testdatabase.h"
 
 #include <QFile>
@@ -66,6 +67,11 @@ private slots:
                    "null, null, null, null, null, null, null, null, null, null, null)");
         c->execute("insert into c_paciente (nome_pac, cpf) values ('Bia', '52601815906'), "
                    "('Caio', null)");
+        // Before the migration the duplicate check computes the digits row by row.
+        const auto before = DuplicatePatients::find(*c, QStringLiteral("526018159-06"), {}, {});
+        QCOMPARE(before.size(), 2);
+        QCOMPARE(before[0].id, 7);
+        QCOMPARE(before[0].name, QStringLiteral("Ana"));
         for (int run = 1; run <= 2; ++run) { // a second run finds nothing to do
             TestDatabase::run(*c, sourceText(migration));
             QCOMPARE(column(), QStringLiteral("varchar(14)|VIRTUAL GENERATED, INVISIBLE"));
