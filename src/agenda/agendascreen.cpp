@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "agendaqueries.h"
 #include "databaseerror.h"
+#include "datebox.h"
 #include "dayslotcolour.h"
 #include "dbgrid.h"
 #include "dblookupcombobox.h"
@@ -132,6 +133,7 @@ void AgendaScreen::buildControls()
     for (QDateEdit *picker : {dtp_ini_ag, dtp_fim_ag}) {
         picker->setCalendarPopup(true);
         picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        DateBox::takeTypedDigits(picker);
         picker->hide();
     }
     Accessibility::setCaption(dtp_ini_ag, Label54);

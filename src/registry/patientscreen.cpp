@@ -11,8 +11,10 @@
 #include "namedbutton.h"
 #include "patientphoto.h"
 #include "patientsearch.h"
+#include "registrationdate.h"
 #include "registrysave.h"
 #include "rejectionmessage.h"
+#include "savequestions.h"
 #include "sortorder.h"
 #include "statusline.h"
 #include "tdm.h"
@@ -118,6 +120,8 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm
     Handler::on(bt_agendar, &QPushButton::clicked, this, [this] { bt_agendarClick(); });
     new PatientPhoto(
         dm, DBImage1, Button1, [this] { bt_cancelar_pacClick(); }, this);
+    m_questions = new SaveQuestions(*dm.cds_pac, QStringLiteral("cpf"), this);
+    new RegistrationDate(dm.my_tolvana, *dm.cds_pac, QStringLiteral("dt_cad_pac"), this);
 }
 
 void PatientScreen::buildFields(QGridLayout *grid)
@@ -285,6 +289,8 @@ void PatientScreen::bt_salva_pacClick()
 
 bool PatientScreen::saveChanges()
 {
+    if (!m_questions->cpfAccepted() || !m_questions->duplicatesAccepted(m_dm.my_tolvana))
+        return false;
     // The saved patient stays in front, listed and current, for the photo, "Agendar" and
     // the print commands.
     const RegistrySave::Told told{QStringLiteral("Paciente"), QStringLiteral("Id_paciente"),

@@ -18,6 +18,7 @@ class QPushButton;
 class QAction;
 class QMenu;
 class StatusLine;
+class SaveQuestions;
 
 // The patient registry pn_pac: search, list, sort, create, correct and save patients.
 class PatientScreen : public Screen
@@ -79,5 +80,6 @@ private:
     void openList();
 
     Tdm &m_dm;
+    SaveQuestions *m_questions = nullptr;
     QList<QPair<QString, QString>> m_captions; // field and caption in screen order, for messages
 };

@@ -17,6 +17,7 @@
 #include "professionalrules.h"
 #include "registrysave.h"
 #include "rejectionmessage.h"
+#include "savequestions.h"
 #include "sortorder.h"
 #include "statusline.h"
 #include "tdm.h"
@@ -107,6 +108,7 @@ ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : Screen(parent
     Handler::on(bt_edita_prof, &QPushButton::clicked, this, [this] { bt_edita_profClick(); });
     Handler::on(bt_cancela_prof, &QPushButton::clicked, this, [this] { bt_cancela_profClick(); });
     Handler::on(bt_salva_prof, &QPushButton::clicked, this, [this] { bt_salva_profClick(); });
+    m_questions = new SaveQuestions(*dm.cds_prof, QStringLiteral("cpf_prof"), this);
 }
 
 void ProfessionalScreen::buildFields(QGridLayout *grid)
@@ -268,6 +270,8 @@ bool ProfessionalScreen::saveChanges()
         dbe_mail_prof->setFocus();
         return false;
     }
+    if (!m_questions->cpfAccepted())
+        return false;
     ClientDataSet &list = *m_dm.cds_prof;
     // Refused unless the row is still being edited or new.
     list.setValue(QStringLiteral("conselho_prof"), ownCouncil());

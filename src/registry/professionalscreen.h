@@ -15,6 +15,7 @@ class DbImage;
 class QPushButton;
 class QGridLayout;
 class StatusLine;
+class SaveQuestions;
 
 // The professional registry pn_cad_prof: the clinic's professionals, who are also the
 // program's users, with their profession, council, specialities and photo.
@@ -64,5 +65,6 @@ private:
     void showCouncil();
 
     Tdm &m_dm;
+    SaveQuestions *m_questions = nullptr;
     QList<QPair<QString, QString>> m_captions; // field and caption in screen order, for messages
 };

@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressDialog>
@@ -317,6 +318,27 @@ private slots:
         }
         box->hidePopup();
         QCOMPARE(whole, rows);
+    }
+
+    // A click into a date box, anywhere in its day, and the date typed as digits.
+    void dateBoxesTakeTypedDigitsAfterOneClick_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("first day") << "dtp_ini_ag";
+        QTest::newRow("last day") << "dtp_fim_ag";
+    }
+    void dateBoxesTakeTypedDigitsAfterOneClick()
+    {
+        QFETCH(QString, box);
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        pickProfessional("ANA");
+        auto *dates = find<QDateEdit>(qPrintable(box));
+        QVERIFY(dates->isVisible());
+        auto *line = dates->findChild<QLineEdit *>();
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(dates, QStringLiteral("15032024"));
+        QCOMPARE(dates->date(), QDate(2024, 3, 15));
     }
 
     void enteringListsEveryProfessionalAndShowsNone()
