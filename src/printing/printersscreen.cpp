@@ -3,6 +3,7 @@
 #include "handler.h"
 #include "place.h"
 #include "printerdevice.h"
+#include "printerroles.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,9 +28,8 @@ public:
 
 } // namespace
 
-PrintersScreen::PrintersScreen(QString &imp_a4, QString &imp_etic, QString &imp_pulseira,
-                               QWidget *parent)
-    : QWidget(parent), m_imp_a4(imp_a4), m_imp_etic(imp_etic), m_imp_pulseira(imp_pulseira)
+PrintersScreen::PrintersScreen(PrinterRoles &roles, QWidget *parent)
+    : Screen(parent), m_roles(roles)
 {
     setObjectName(QStringLiteral("pn_impressoras"));
     setAutoFillBackground(true);
@@ -66,7 +66,7 @@ PrintersScreen::PrintersScreen(QString &imp_a4, QString &imp_etic, QString &imp_
             [this](QWidget *, QWidget *now) { focusChanged(now); });
 }
 
-void PrintersScreen::Impressoras1Click()
+void PrintersScreen::enter()
 {
     listarimpressorasClick();
     refreshLabels();
@@ -80,7 +80,7 @@ void PrintersScreen::listarimpressorasClick()
 
 void PrintersScreen::bt_def_imp_a4Click()
 {
-    m_imp_a4 = selectedLine();
+    m_roles.imp_a4 = selectedLine();
     refreshLabels();
 }
 
@@ -88,9 +88,9 @@ void PrintersScreen::bt_def_imp_eticClick(QObject *sender)
 {
     const QString printer = selectedLine();
     if (sender == bt_def_imp_etic)
-        m_imp_etic = printer;
+        m_roles.imp_etic = printer;
     else if (sender == bt_def_imp_puls)
-        m_imp_pulseira = printer;
+        m_roles.imp_pulseira = printer;
     refreshLabels();
 }
 
@@ -100,9 +100,9 @@ void PrintersScreen::refreshLabels()
         label->setText(text);
         label->adjustSize();
     };
-    show(lb_imp_a4, m_imp_a4);
-    show(lb_imp_etic, m_imp_etic);
-    show(lb_imp_pulseira, m_imp_pulseira);
+    show(lb_imp_a4, m_roles.imp_a4);
+    show(lb_imp_etic, m_roles.imp_etic);
+    show(lb_imp_pulseira, m_roles.imp_pulseira);
 }
 
 QString PrintersScreen::selectedLine() const

@@ -12,7 +12,9 @@
 #include "patientsearch.h"
 #include "place.h"
 #include "recordcommands.h"
+#include "registrationdate.h"
 #include "rejectionmessage.h"
+#include "savequestions.h"
 #include "sortorder.h"
 #include "statusline.h"
 #include "tdm.h"
@@ -26,7 +28,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_pac"));
     auto *page = new QVBoxLayout(this);
@@ -112,8 +114,11 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
                 [this](int column) { dbg_pacTitleClick(column); });
     m_commands->runs(this, &PatientScreen::bt_novo_pacClick, &PatientScreen::bt_editar_pacClick,
                      &PatientScreen::bt_cancelar_pacClick, &PatientScreen::bt_salva_pacClick);
+    Handler::on(bt_agendar, &QPushButton::clicked, this, [this] { bt_agendarClick(); });
     new PatientPhoto(
         dm, DBImage1, Button1, [this] { bt_cancelar_pacClick(); }, this);
+    m_questions = new SaveQuestions(*dm.cds_pac, QStringLiteral("cpf"), this);
+    new RegistrationDate(dm.my_tolvana, *dm.cds_pac, QStringLiteral("dt_cad_pac"), this);
 }
 
 void PatientScreen::buildFields(QGridLayout *grid)
@@ -187,7 +192,21 @@ void PatientScreen::focusSearch()
     ed_busca_pac->setFocus(Qt::OtherFocusReason);
 }
 
-void PatientScreen::ConsultaCadastro1Click()
+QAction *PatientScreen::addListCommand(const char *name, const QString &caption)
+{
+    QAction *action = popup_pac->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+void PatientScreen::bt_agendarClick()
+{
+    // No current patient (the list not loaded, or a new row not saved yet) reads as 0,
+    // which is no patient.
+    emit scheduleRequested(m_dm.cds_pac->value(QStringLiteral("Id_paciente")).toInt());
+}
+
+void PatientScreen::enter()
 {
     lb_status_pac->clear();
     focusSearch();
@@ -260,6 +279,8 @@ void PatientScreen::bt_salva_pacClick()
 
 bool PatientScreen::saveChanges()
 {
+    if (!m_questions->cpfAccepted() || !m_questions->duplicatesAccepted(m_dm.my_tolvana))
+        return false;
     return m_commands->save();
 }
 

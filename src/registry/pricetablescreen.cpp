@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PriceTableScreen::PriceTableScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+PriceTableScreen::PriceTableScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_tabela"));
     auto *page = new QVBoxLayout(this);
@@ -97,7 +97,7 @@ PriceTableScreen::PriceTableScreen(Tdm &dm, QWidget *parent) : QWidget(parent), 
     Handler::on(ed_fil_tab, &QLineEdit::textChanged, this, [this] { ed_fil_tabChange(); });
 }
 
-void PriceTableScreen::abelas1Click()
+void PriceTableScreen::enter()
 {
     // The box keeps the insurer chosen before and makes it current again in the new list.
     m_dm.cds_lista_conv->close();

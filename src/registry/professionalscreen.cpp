@@ -17,6 +17,7 @@
 #include "professionalrules.h"
 #include "recordcommands.h"
 #include "rejectionmessage.h"
+#include "savequestions.h"
 #include "sortorder.h"
 #include "statusline.h"
 #include "tdm.h"
@@ -27,7 +28,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_cad_prof"));
     auto *page = new QVBoxLayout(this);
@@ -103,6 +104,7 @@ ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : QWidget(paren
     m_commands->runs(
         this, &ProfessionalScreen::bt_novo_profClick, &ProfessionalScreen::bt_edita_profClick,
         &ProfessionalScreen::bt_cancela_profClick, &ProfessionalScreen::bt_salva_profClick);
+    m_questions = new SaveQuestions(*dm.cds_prof, QStringLiteral("cpf_prof"), this);
 }
 
 void ProfessionalScreen::buildFields(QGridLayout *grid)
@@ -178,7 +180,7 @@ void ProfessionalScreen::buildFields(QGridLayout *grid)
     dbe_mail_prof = static_cast<DbEdit *>(controls.value(QStringLiteral("dbe_mail_prof")));
 }
 
-void ProfessionalScreen::Cadastro2Click()
+void ProfessionalScreen::enter()
 {
     lb_status_prof->clear();
     m_dm.cds_prof->close();
@@ -260,6 +262,8 @@ bool ProfessionalScreen::saveChanges()
         dbe_mail_prof->setFocus();
         return false;
     }
+    if (!m_questions->cpfAccepted())
+        return false;
     // Refused unless the row is still being edited or new.
     m_dm.cds_prof->setValue(QStringLiteral("conselho_prof"), ownCouncil());
     return m_commands->save();
