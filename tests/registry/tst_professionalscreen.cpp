@@ -18,15 +18,6 @@
 
 namespace {
 
-QStringList items(QWidget *screen, const char *name)
-{
-    auto *box = screen->findChild<QComboBox *>(QLatin1String(name));
-    QStringList list;
-    for (int i = 0; box && i < box->count(); ++i)
-        list << box->itemText(i);
-    return list;
-}
-
 // A picture JPEG cannot squeeze: every pixel its own colour.
 QImage noise(int width, int height)
 {
@@ -122,7 +113,7 @@ private slots:
         QFETCH(QString, council);
         QFETCH(QString, shown);
         QCOMPARE(names().first(), QStringLiteral("Ana Beatriz"));
-        QCOMPARE(items(screen.get(), "dblc_especialidade").size(), 5);
+        QCOMPARE(items(control<QComboBox>(screen.get(), "dblc_especialidade")).size(), 5);
 
         choose(screen.get(), "dblc_profissao", profession);
         QCOMPARE(dm->sq_espec->sqlText(),
@@ -130,8 +121,8 @@ private slots:
                                 "especialidade")
                      .arg(id));
         QCOMPARE(ProfessionalRules::specialityStatement(id), dm->sq_espec->sqlText());
-        QCOMPARE(items(screen.get(), "dblc_especialidade"), specialities);
-        QCOMPARE(items(screen.get(), "dblc_especialidade2"), specialities);
+        QCOMPARE(items(control<QComboBox>(screen.get(), "dblc_especialidade")), specialities);
+        QCOMPARE(items(control<QComboBox>(screen.get(), "dblc_especialidade2")), specialities);
         QCOMPARE(screen->findChild<DbText *>("dbt_conselho")->text(), council);
         QCOMPARE(dm->cds_prof->value("profissao_prof").toInt(), id);
         QCOMPARE(dm->cds_prof->value("esp_prof").toString(), QStringLiteral("Catarata"));
@@ -213,8 +204,10 @@ private slots:
     {
         choose(screen.get(), "dblc_profissao", QStringLiteral("Enfermeiro"));
         screen->Cadastro2Click();
-        QCOMPARE(items(screen.get(), "dblc_especialidade"), QStringList{"Obstetricia"});
-        QCOMPARE(items(screen.get(), "dblc_especialidade2"), QStringList{"Obstetricia"});
+        QCOMPARE(items(control<QComboBox>(screen.get(), "dblc_especialidade")),
+                 QStringList{"Obstetricia"});
+        QCOMPARE(items(control<QComboBox>(screen.get(), "dblc_especialidade2")),
+                 QStringList{"Obstetricia"});
         QCOMPARE(dm->cds_prof->changeCount(), 0);
         QCOMPARE(TestDatabase::scalar("select profissao_prof from c_prof where id_prof=1"),
                  QStringLiteral("1"));
@@ -284,7 +277,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, column);
         QFETCH(QString, stored);
-        QCOMPARE(items(screen.get(), "dbc_crm_prof"),
+        QCOMPARE(items(control<QComboBox>(screen.get(), "dbc_crm_prof")),
                  QStringList({"AL", "ES", "MG", "RJ", "RN", "SP"}));
         click(screen.get(), "bt_edita_prof");
         type(screen.get(), qPrintable(box), typed);
