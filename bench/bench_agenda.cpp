@@ -141,7 +141,9 @@ int main(int argc, char *argv[])
     const auto clear = [&] {
         c.execute(QStringLiteral("delete from agenda where id_profissional=1"));
     };
-    const qint64 generation = best(3, clear, [&] { Bench::clickUntilRepainted(generate, {list}); });
+    // The list of generated slots is what the user waits for; it is painted while the
+    // generation runs, so the click's end counts when nothing repaints after it.
+    const qint64 generation = Bench::bestClick(3, clear, generate, {list});
     printSeconds("generation_seconds", generation);
     print("slots", QByteArray::number(list->count()));
 
@@ -164,8 +166,7 @@ int main(int argc, char *argv[])
                            {QStringLiteral("delete from agenda where id_profissional=1")});
 
     // The same click again: every slot is there already.
-    const qint64 again = best(
-        3, [] {}, [&] { Bench::clickUntilRepainted(generate, {list}); });
+    const qint64 again = Bench::bestClick(3, [] {}, generate, {list});
     printSeconds("generation_again_seconds", again);
 
     // A full month: every weekday of March has slots, some of them booked.

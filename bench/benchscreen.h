@@ -135,7 +135,24 @@ inline qint64 clickUntilRepainted(QAbstractButton *button, const QList<QWidget *
             end = std::max(end, watch->lastPaint);
         }
     }
+    if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
+        std::fprintf(stderr, "click %s: handled %lld, end %lld, painted after: %d\n",
+                     qPrintable(button->objectName()), handled, end, int(allPainted()));
     return end;
+}
+
+// The fastest of `runs` clicks, each after an untimed `prepare`.
+inline qint64 bestClick(int runs, const std::function<void()> &prepare, QAbstractButton *button,
+                        const QList<QWidget *> &repainted)
+{
+    qint64 fastest = -1;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        const qint64 elapsed = clickUntilRepainted(button, repainted);
+        if (fastest < 0 || elapsed < fastest)
+            fastest = elapsed;
+    }
+    return fastest;
 }
 
 // The control of that name on a screen; the benchmark cannot go on without it.
