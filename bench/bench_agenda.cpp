@@ -21,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -113,26 +112,20 @@ int oneMinuteYear(Tdm &dm)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::offscreenByDefault();
     QApplication app(argc, argv);
-    if (argc != 2)
-        Bench::fail(QStringLiteral("usage: bench_agenda FOLDER | memory"));
     Tdm dm(Settings::load());
-    if (app.arguments().at(1) == QLatin1String("memory"))
+    if (app.arguments().value(1) == QLatin1String("memory"))
         return oneMinuteYear(dm);
-    const QString folder = app.arguments().at(1);
-    QDir().mkpath(folder);
+    const QString folder =
+        Bench::folderArgument(app.arguments(), QStringLiteral("bench_agenda FOLDER | memory"));
     Connection &c = dm.my_tolvana;
     seed(c);
     print("agenda_rows", QByteArray::number(otherSlots));
 
     Bench::YesDialogs dialogs;
     AgendaScreen screen(dm);
-    screen.resize(1284, 741);
-    screen.show();
-    if (!QTest::qWaitForWindowExposed(&screen))
-        Bench::fail(QStringLiteral("the agenda screen never showed"));
+    Bench::showScreen(screen);
     screen.enterScreen();
     fill(&screen, {"chb_seg", "chb_ter", "chb_qua", "chb_qui", "chb_sex"}, QStringLiteral("8"),
          QStringLiteral("18"), QStringLiteral("15"));

@@ -27,7 +27,6 @@
 #include "tdm.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -196,10 +195,7 @@ void markClicks(Tdm &dm)
             .arg(QLatin1String(clickPatientName)));
     Bench::YesDialogs dialogs;
     SchedulingScreen screen(dm);
-    screen.resize(1284, 741);
-    screen.show();
-    if (!QTest::qWaitForWindowExposed(&screen))
-        fail(QStringLiteral("the scheduling screen never showed"));
+    Bench::showScreen(screen);
     screen.enterScreen();
     auto *number = Bench::control<QLineEdit>(&screen, "ed_busca_dados_agend");
     number->setFocus();
@@ -249,13 +245,11 @@ void markClicks(Tdm &dm)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::offscreenByDefault();
     QApplication app(argc, argv);
-    if (argc != 2)
-        fail(QStringLiteral("usage: bench_booking FOLDER (for the mysql client's statements)"));
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
+    const QString folder = Bench::folderArgument(
+        app.arguments(),
+        QStringLiteral("bench_booking FOLDER (for the mysql client's statements)"));
     Tdm dm(Settings::load());
     Connection &c = dm.my_tolvana;
     seed(c);

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCollator>
 #include <QCollatorSortKey>
-#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,51 +55,26 @@ qint64 referenceSort(const QStringList &names)
 qint64 titleClick(DbGrid *grid, int column)
 {
     QHeaderView *header = grid->horizontalHeader();
-    QElapsedTimer timer;
-    QCoreApplication::processEvents();
-    bool painted = false;
-    struct Watch : QObject
-    {
-        bool *painted;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            *painted = *painted || event->type() == QEvent::Paint;
-            return false;
-        }
-    } watch;
-    watch.painted = &painted;
-    grid->viewport()->installEventFilter(&watch);
     const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                     header->height() / 2);
-    timer.start();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    while (!painted && timer.elapsed() < 60000)
-        QCoreApplication::processEvents();
-    const qint64 elapsed = timer.nsecsElapsed();
-    if (!painted)
-        Bench::fail(QStringLiteral("the title click repainted nothing"));
-    return elapsed;
+    return Bench::untilRepainted(
+        QStringLiteral("the title click"),
+        [&] { QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at); }, {grid});
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::offscreenByDefault();
     QApplication app(argc, argv);
-    if (argc != 2)
-        Bench::fail(QStringLiteral("usage: bench_patients FOLDER (for the mysql client's files)"));
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
+    const QString folder = Bench::folderArgument(
+        app.arguments(), QStringLiteral("bench_patients FOLDER (for the mysql client's files)"));
     Tdm dm(Settings::load());
     Bench::YesDialogs dialogs;
 
     PatientScreen screen(dm);
-    screen.resize(1284, 741);
-    screen.show();
-    if (!QTest::qWaitForWindowExposed(&screen))
-        Bench::fail(QStringLiteral("the patient screen never showed"));
+    Bench::showScreen(screen);
     auto *grid = Bench::control<DbGrid>(&screen, "dbg_pac");
     auto *all = Bench::control<QPushButton>(&screen, "bt_lista_pac");
     auto *search = Bench::control<QPushButton>(&screen, "bt_busca_pac");

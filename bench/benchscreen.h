@@ -10,10 +10,12 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,28 +83,29 @@ inline void writeStatements(const QString &path, const QStringList &statements)
         file.write(s.toUtf8() + ";\n");
 }
 
-// Clicks a button as the user does and returns the nanoseconds until every widget of
-// `repainted` has painted itself after the click's handler returned. A widget that
-// painted only while the handler ran (a handler that lets events through) counts at its
-// last paint, once nothing more comes within two seconds.
-inline qint64 clickUntilRepainted(QAbstractButton *button, const QList<QWidget *> &repainted)
+// Does what the user does (`act`: a click, a key) and returns the nanoseconds until every
+// widget of `repainted` has painted itself after `act` returned. A widget that painted only
+// while `act` ran (a handler that lets events through) counts at its last paint, once
+// nothing more comes within two seconds.
+inline qint64 untilRepainted(const QString &what, const std::function<void()> &act,
+                             const QList<QWidget *> &repainted)
 {
     struct Watch : QObject
     {
         QElapsedTimer *timer = nullptr;
         qint64 lastPaint = -1;
-        bool afterClick = false;
-        bool paintedAfterClick = false;
+        bool afterAct = false;
+        bool paintedAfterAct = false;
         bool eventFilter(QObject *, QEvent *event) override
         {
             if (event->type() == QEvent::Paint) {
                 lastPaint = timer->nsecsElapsed();
-                paintedAfterClick = paintedAfterClick || afterClick;
+                paintedAfterAct = paintedAfterAct || afterAct;
             }
             return false;
         }
     };
-    // Nothing from before the click may count: what is pending is painted first.
+    // Nothing from before may count: what is pending is painted first.
     QCoreApplication::processEvents();
     QElapsedTimer timer;
     std::vector<std::unique_ptr<Watch>> watches;
@@ -114,13 +117,13 @@ inline qint64 clickUntilRepainted(QAbstractButton *button, const QList<QWidget *
         watches.push_back(std::move(watch));
     }
     timer.start();
-    QTest::mouseClick(button, Qt::LeftButton);
+    act();
     const qint64 handled = timer.nsecsElapsed();
     for (auto &watch : watches)
-        watch->afterClick = true;
+        watch->afterAct = true;
     const auto allPainted = [&] {
         for (auto &watch : watches)
-            if (!watch->paintedAfterClick)
+            if (!watch->paintedAfterAct)
                 return false;
         return true;
     };
@@ -131,14 +134,21 @@ inline qint64 clickUntilRepainted(QAbstractButton *button, const QList<QWidget *
         end = handled;
         for (auto &watch : watches) {
             if (watch->lastPaint < 0)
-                fail(QStringLiteral("a click repainted nothing: ") + button->objectName());
+                fail(what + QStringLiteral(" repainted nothing"));
             end = std::max(end, watch->lastPaint);
         }
     }
     if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
-        std::fprintf(stderr, "click %s: handled %lld, end %lld, painted after: %d\n",
-                     qPrintable(button->objectName()), handled, end, int(allPainted()));
+        std::fprintf(stderr, "%s: handled %lld, end %lld, painted after: %d\n", qPrintable(what),
+                     handled, end, int(allPainted()));
     return end;
+}
+
+// A click on a button, as the user clicks it, until the widgets have repainted.
+inline qint64 clickUntilRepainted(QAbstractButton *button, const QList<QWidget *> &repainted)
+{
+    return untilRepainted(
+        button->objectName(), [button] { QTest::mouseClick(button, Qt::LeftButton); }, repainted);
 }
 
 // The fastest of `runs` clicks, each after an untimed `prepare`.
@@ -153,6 +163,31 @@ inline qint64 bestClick(int runs, const std::function<void()> &prepare, QAbstrac
             fastest = elapsed;
     }
     return fastest;
+}
+
+// Before the QApplication: the offscreen platform unless another is asked for.
+inline void offscreenByDefault()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The folder given as the program's only argument, made if missing.
+inline QString folderArgument(const QStringList &arguments, const QString &usage)
+{
+    if (arguments.size() != 2)
+        fail(QStringLiteral("usage: ") + usage);
+    QDir().mkpath(arguments.at(1));
+    return arguments.at(1);
+}
+
+// A screen shown at the main window's design size, as the user sees it.
+inline void showScreen(QWidget &screen)
+{
+    screen.resize(1284, 741);
+    screen.show();
+    if (!QTest::qWaitForWindowExposed(&screen))
+        fail(screen.objectName() + QStringLiteral(" never showed"));
 }
 
 // The control of that name on a screen; the benchmark cannot go on without it.
