@@ -113,7 +113,7 @@ private slots:
         QFETCH(QString, council);
         QFETCH(QString, shown);
         QCOMPARE(names().first(), QStringLiteral("Ana Beatriz"));
-        QCOMPARE(items(control<QComboBox>(screen.get(), "dblc_especialidade")).size(), 5);
+        QCOMPARE(items(screen.get(), "dblc_especialidade").size(), 5);
 
         choose(screen.get(), "dblc_profissao", profession);
         QCOMPARE(dm->sq_espec->sqlText(),
@@ -121,8 +121,8 @@ private slots:
                                 "especialidade")
                      .arg(id));
         QCOMPARE(ProfessionalRules::specialityStatement(id), dm->sq_espec->sqlText());
-        QCOMPARE(items(control<QComboBox>(screen.get(), "dblc_especialidade")), specialities);
-        QCOMPARE(items(control<QComboBox>(screen.get(), "dblc_especialidade2")), specialities);
+        QCOMPARE(items(screen.get(), "dblc_especialidade"), specialities);
+        QCOMPARE(items(screen.get(), "dblc_especialidade2"), specialities);
         QCOMPARE(screen->findChild<DbText *>("dbt_conselho")->text(), council);
         QCOMPARE(dm->cds_prof->value("profissao_prof").toInt(), id);
         QCOMPARE(dm->cds_prof->value("esp_prof").toString(), QStringLiteral("Catarata"));
@@ -204,10 +204,8 @@ private slots:
     {
         choose(screen.get(), "dblc_profissao", QStringLiteral("Enfermeiro"));
         screen->Cadastro2Click();
-        QCOMPARE(items(control<QComboBox>(screen.get(), "dblc_especialidade")),
-                 QStringList{"Obstetricia"});
-        QCOMPARE(items(control<QComboBox>(screen.get(), "dblc_especialidade2")),
-                 QStringList{"Obstetricia"});
+        QCOMPARE(items(screen.get(), "dblc_especialidade"), QStringList{"Obstetricia"});
+        QCOMPARE(items(screen.get(), "dblc_especialidade2"), QStringList{"Obstetricia"});
         QCOMPARE(dm->cds_prof->changeCount(), 0);
         QCOMPARE(TestDatabase::scalar("select profissao_prof from c_prof where id_prof=1"),
                  QStringLiteral("1"));
@@ -277,7 +275,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, column);
         QFETCH(QString, stored);
-        QCOMPARE(items(control<QComboBox>(screen.get(), "dbc_crm_prof")),
+        QCOMPARE(items(screen.get(), "dbc_crm_prof"),
                  QStringList({"AL", "ES", "MG", "RJ", "RN", "SP"}));
         click(screen.get(), "bt_edita_prof");
         type(screen.get(), qPrintable(box), typed);

@@ -73,6 +73,12 @@ inline QStringList items(const QComboBox *box)
     return all;
 }
 
+// The texts of the items of the drop-down of that name.
+inline QStringList items(QWidget *screen, const char *name)
+{
+    return items(control<QComboBox>(screen, QLatin1String(name)));
+}
+
 // Every row a grid shows, as its cells' texts joined by '|'.
 inline QStringList shownRows(const QAbstractItemView *grid)
 {
