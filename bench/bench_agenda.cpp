@@ -34,16 +34,18 @@ constexpr int otherSlots = 1000000;
 
 void seed(Connection &c)
 {
-    c.execute(QStringLiteral("delete from agenda"));
+    c.execute(QStringLiteral("truncate table agenda"));
     c.execute(QStringLiteral("delete from c_prof"));
     c.execute(QStringLiteral("insert into c_prof (id_prof,nome_prof) values (1,'PROFISSIONAL')"));
     // 100 other professionals with 10,000 slots each over the same year, a third booked
-    c.execute(QStringLiteral(
-                  "insert into agenda (data_agenda,hora_agenda,id_profissional,nome_pac_agenda) "
-                  "select date_add('2025-01-01', interval (seq div 40) % 365 day), "
-                  "sec_to_time(8*3600 + (seq % 40)*900), 100 + seq div 10000, "
-                  "if(seq % 3 = 0, 'PACIENTE', null) from seq_0_to_%1")
-                  .arg(otherSlots - 1));
+    Bench::insertBySequence(
+        c,
+        QStringLiteral(
+            "insert into agenda (data_agenda,hora_agenda,id_profissional,nome_pac_agenda) "
+            "select date_add('2025-01-01', interval (seq div 40) % 365 day), "
+            "sec_to_time(8*3600 + (seq % 40)*900), 100 + seq div 10000, "
+            "if(seq % 3 = 0, 'PACIENTE', null)"),
+        otherSlots);
     c.execute(QStringLiteral("analyze table agenda"));
 }
 

@@ -133,14 +133,15 @@ QString dayText(int fromToday)
 
 void seed(Connection &c)
 {
-    c.execute(QStringLiteral("delete from agenda"));
+    c.execute(QStringLiteral("truncate table agenda"));
     c.execute(QStringLiteral("delete from c_prof"));
     c.execute(QStringLiteral("insert into c_prof (id_prof,nome_prof,status_prof) select seq, "
                              "concat('PROFISSIONAL ',seq), '1' from seq_1_to_%1")
                   .arg(professionals));
     // Names from 20 first names and two of 25 surnames: 12,500 names, each booked a few
     // dozen times; crc32 spreads bookings and names without a pattern by day or hour.
-    c.execute(
+    Bench::insertBySequence(
+        c,
         QStringLiteral(
             "insert into agenda (data_agenda,hora_agenda,id_profissional,nome_pac_agenda,"
             "nome_proced_agenda) select date_add('%1', interval (seq div %2) % %3 day), "
@@ -157,12 +158,12 @@ void seed(Connection &c)
             "'OLIVEIRA', 'PEREIRA', 'QUEIROZ', 'RIBEIRO', 'SANTOS', 'TEIXEIRA', 'VIEIRA', "
             "'XAVIER', 'ARAUJO', 'BATISTA', 'COSTA', 'DUARTE', 'FARIA', 'MOURA')), null), "
             "if(crc32(seq) % 10 < 6, elt(1 + crc32(seq) div 7 % 4, 'CONSULTA', "
-            "'MAPEAMENTO DE RETINA', 'TONOMETRIA', 'FACECTOMIA'), null) from seq_0_to_%5")
+            "'MAPEAMENTO DE RETINA', 'TONOMETRIA', 'FACECTOMIA'), null)")
             .arg(dayText(-days / 2))
             .arg(slotsPerDay)
             .arg(days)
-            .arg(days * slotsPerDay)
-            .arg(agendaSlots - 1));
+            .arg(days * slotsPerDay),
+        agendaSlots);
     QStringList patientDates;
     for (int d : patientDays)
         patientDates << QLatin1Char('\'') + dayText(d) + QLatin1Char('\'');
@@ -234,8 +235,11 @@ void markClicks(Tdm &dm)
     }
     dm.my_tolvana.execute(
         QStringLiteral("update agenda set nome_pac_agenda=null, nome_proced_agenda=null where "
-                       "nome_pac_agenda='%1'")
-            .arg(QLatin1String(clickPatientName)));
+                       "id_profissional=%1 and data_agenda between '%2' and '%3' and "
+                       "nome_pac_agenda='%4'")
+            .arg(bookingProfessional)
+            .arg(dayText(clickFirstDay), dayText(clickFirstDay + clicks),
+                 QLatin1String(clickPatientName)));
     print("mark_clicks", QByteArray::number(clicks));
     printSeconds("mark_median_seconds", median(times), 5);
     printSeconds("mark_best_seconds", *std::min_element(times.begin(), times.end()), 5);

@@ -4,10 +4,12 @@
 // and the best of several runs.
 
 #include "benchoutput.h"
+#include "connection.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -46,6 +48,17 @@ inline qint64 best(int runs, const std::function<void()> &prepare,
             fastest = elapsed;
     }
     return fastest;
+}
+
+// Runs an INSERT ... SELECT that reads `seq` for seq from 0 to count - 1, a hundred thousand
+// rows a statement, so that none outlasts the connection's read time-out on a busy machine.
+inline void insertBySequence(Connection &c, const QString &insertSelect, qint64 count)
+{
+    constexpr qint64 chunk = 100000;
+    for (qint64 from = 0; from < count; from += chunk)
+        c.execute(
+            insertSelect +
+            QStringLiteral(" from seq_%1_to_%2").arg(from).arg(std::min(count, from + chunk) - 1));
 }
 
 } // namespace Bench
