@@ -93,7 +93,7 @@ int oneMinuteYear(Tdm &dm)
     Bench::YesDialogs dialogs;
     AgendaScreen screen(dm);
     screen.show();
-    screen.enterScreen();
+    screen.enter();
     fill(&screen, {"chb_dom", "chb_seg", "chb_ter", "chb_qua", "chb_qui", "chb_sex", "chb_sab"},
          QStringLiteral("0"), QStringLiteral("23"), QStringLiteral("1"));
 
@@ -128,7 +128,7 @@ int main(int argc, char *argv[])
     Bench::YesDialogs dialogs;
     AgendaScreen screen(dm);
     Bench::showScreen(screen);
-    screen.enterScreen();
+    screen.enter();
     fill(&screen, {"chb_seg", "chb_ter", "chb_qua", "chb_qui", "chb_sex"}, QStringLiteral("8"),
          QStringLiteral("18"), QStringLiteral("15"));
     auto *generate = control<QPushButton>(&screen, "bt_gera_agenda");
@@ -171,7 +171,7 @@ int main(int argc, char *argv[])
                              "hora_agenda < '09:00:00')"));
     AgendaScreen month(dm);
     month.show();
-    month.enterScreen();
+    month.enter();
     auto *box = control<DbLookupComboBox>(&month, "dbl_prof_cria_ag");
     box->setCurrentIndex(0);
     emit box->activated(0);

@@ -197,7 +197,7 @@ void markClicks(Tdm &dm)
     Bench::YesDialogs dialogs;
     SchedulingScreen screen(dm);
     Bench::showScreen(screen);
-    screen.enterScreen();
+    screen.enter();
     auto *number = Bench::control<QLineEdit>(&screen, "ed_busca_dados_agend");
     number->setFocus();
     number->selectAll();
