@@ -6,7 +6,8 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcSql)
+// Apart from the statement trace (tolvana.sql): which named write met what.
+Q_LOGGING_CATEGORY(lcWrite, "tolvana.write")
 
 namespace {
 
@@ -44,27 +45,43 @@ quint64 WriteRunner::run(const NamedWrite &write) const
 {
     const TraceOff quiet(m_connection, write.secret);
     const auto send = [&] { return m_connection.execute(write.statement); };
+    quint64 rows = 0;
+    guard(
+        write.name,
+        [&] {
+            if (m_connection.inTransaction()) {
+                rows = send();
+                return;
+            }
+            rows = TransientRetry::repeatWhile(
+                [&](const DatabaseError &e) {
+                    return e.isTransient() || (write.contended && isContention(e));
+                },
+                send);
+        },
+        m_reread, write.unknownOutcome);
+    return rows;
+}
+
+void WriteRunner::guard(const QString &name, const std::function<void()> &write,
+                        const Reread &reread,
+                        const std::function<QString(const QString &lost)> &unknownOutcome)
+{
     try {
-        if (m_connection.inTransaction())
-            return send();
-        return TransientRetry::repeatWhile(
-            [&](const DatabaseError &e) {
-                return e.isTransient() || (write.contended && isContention(e));
-            },
-            send);
+        write();
     } catch (const DatabaseError &e) {
         if (!e.isConnectionLost())
             throw;
-        qCInfo(lcSql) << write.name << "outcome unknown:" << e.message();
-        if (m_reread) {
+        qCInfo(lcWrite) << name << "outcome unknown:" << e.message();
+        if (reread) {
             try {
-                m_reread();
+                reread();
             } catch (const DatabaseError &) {
                 // the lists say what the server holds once they can be read again
             }
         }
-        if (write.unknownOutcome)
-            throw DatabaseError(e.kind(), e.where(), write.unknownOutcome(e.message()), e.code());
+        if (unknownOutcome)
+            throw DatabaseError(e.kind(), e.where(), unknownOutcome(e.message()), e.code());
         throw;
     }
 }

@@ -51,6 +51,13 @@ public:
     // of its error; an unknown outcome still goes out.
     std::optional<quint64> runOrRefuse(const NamedWrite &write) const;
 
+    // The unknown-outcome half of the policy for a write of the caller's own, such as the
+    // change log's transaction (which runTransaction() sends again when refused): when
+    // `write` meets a lost connection, `reread` runs, then the loss goes out once, in the
+    // words of `unknownOutcome` when given.
+    static void guard(const QString &name, const std::function<void()> &write, const Reread &reread,
+                      const std::function<QString(const QString &lost)> &unknownOutcome = {});
+
 private:
     Connection &m_connection;
     Reread m_reread;
