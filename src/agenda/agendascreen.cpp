@@ -19,6 +19,7 @@
 #include "slotstatements.h"
 #include "slotwalk.h"
 #include "tdm.h"
+#include "writerunner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -456,20 +457,19 @@ void AgendaScreen::Deletarhorario1Click()
         Dialogs::current().inform(notDeleted); // no slot to delete
         return;
     }
-    quint64 deleted = 0;
-    try {
-        m_dm.sq_gera_age->close();
-        m_dm.sq_gera_age->setSql(
-            AgendaQueries::deleteListedSlot(m_dm.sq_gera_age->connection(), id.toInt(), patient));
-        deleted = m_dm.sq_gera_age->execSql();
-    } catch (const DatabaseError &error) {
-        if (error.isConnectionLost())
-            throw; // the slot may be gone or not: the error box says so, not "nao deletado"
+    Connection &connection = m_dm.sq_gera_age->connection();
+    // Whether a slot cut off by a lost connection is gone, the day list shows once read again;
+    // the error box says it may not have run, not "nao deletado".
+    const WriteRunner writes(connection, [this] { m_dm.cds_calend_v->refresh(); });
+    const std::optional<quint64> deleted = writes.runOrRefuse(
+        {.name = QStringLiteral("slot deletion"),
+         .statement = AgendaQueries::deleteListedSlot(connection, id.toInt(), patient)});
+    if (!deleted) {
         Dialogs::current().inform(notDeleted);
         return;
     }
     // Nothing deleted: the slot is no longer as listed, so the list shows it as it is now.
-    const bool changedElsewhere = deleted == 0;
+    const bool changedElsewhere = *deleted == 0;
     try {
         m_dm.cds_calend_v->refresh();
     } catch (const DatabaseError &) {

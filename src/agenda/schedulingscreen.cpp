@@ -2,7 +2,6 @@
 
 #include "accessibility.h"
 #include "clientdataset.h"
-#include "databaseerror.h"
 #include "dayslotcolour.h"
 #include "dbgrid.h"
 #include "dblookupcombobox.h"
@@ -23,6 +22,7 @@
 #include "schema.h"
 #include "slotbooking.h"
 #include "tdm.h"
+#include "writerunner.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -369,20 +369,22 @@ void SchedulingScreen::rereadUnreadDay()
         reloadDay();
 }
 
-bool SchedulingScreen::changeSlot(int slot, const std::function<bool()> &change)
+bool SchedulingScreen::changeSlot(const ListedSlot &slot, SlotChange change,
+                                  const std::function<void()> &changed)
 {
-    try {
-        return change();
-    } catch (const DatabaseError &error) {
-        if (error.isConnectionLost()) {
-            // Changed or not, the lists say which once they can be read again.
-            try {
-                reloadAfterChange(slot);
-            } catch (const DatabaseError &) {
-            }
-        }
-        throw;
+    // Changed or not, the lists say which once they can be read again.
+    const WriteRunner writes(m_dm.my_tolvana, [&] { reloadAfterChange(slot.id); });
+    const bool book = change == SlotChange::Book;
+    const bool done = book ? SlotBooking::book(writes, slot.id, slot.patient, slot.procedure)
+                           : SlotBooking::unbook(writes, slot.id, slot.patient);
+    if (done) {
+        if (changed)
+            changed();
+        offerUndo(book ? std::nullopt : std::optional(slot));
     }
+    const char *refused = book ? SlotBooking::takenMessage : SlotBooking::changedMessage;
+    reloadThenTell(slot.id, done ? QString() : QString::fromLatin1(refused));
+    return done;
 }
 
 std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenSlot() const
@@ -478,14 +480,13 @@ void SchedulingScreen::bt_marcar_agendClick()
                                                           slot->professional, patient, procedure),
                                Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return;
-    const bool booked = changeSlot(
-        slot->id, [&] { return SlotBooking::book(m_dm.my_tolvana, slot->id, patient, procedure); });
-    if (booked) {
+    ListedSlot booking = *slot;
+    booking.patient = patient;
+    booking.procedure = procedure;
+    changeSlot(booking, SlotChange::Book, [this] {
         cb_proced_agend->setCurrentIndex(-1);
         cb_proced_agend->clearEditText();
-        offerUndo(std::nullopt);
-    }
-    reloadThenTell(slot->id, booked ? QString() : QString::fromLatin1(SlotBooking::takenMessage));
+    });
 }
 
 void SchedulingScreen::bt_desmarcar_agendClick()
@@ -505,11 +506,7 @@ void SchedulingScreen::bt_desmarcar_agendClick()
     if (Dialogs::current().ask(question, Dialogs::Buttons::YesNo, true, Dialogs::Answer::No) !=
         Dialogs::Answer::Yes)
         return;
-    const bool freed = changeSlot(
-        slot->id, [&] { return SlotBooking::unbook(m_dm.my_tolvana, slot->id, slot->patient); });
-    if (freed)
-        offerUndo(slot);
-    reloadThenTell(slot->id, freed ? QString() : QString::fromLatin1(SlotBooking::changedMessage));
+    changeSlot(*slot, SlotChange::Free);
 }
 
 void SchedulingScreen::bt_desfazer_agendClick()
@@ -519,10 +516,7 @@ void SchedulingScreen::bt_desfazer_agendClick()
     const ListedSlot slot = *m_undo;
     // Once tried, booked again or taken meanwhile, there is nothing left to undo.
     offerUndo(std::nullopt);
-    const bool booked = changeSlot(slot.id, [&] {
-        return SlotBooking::book(m_dm.my_tolvana, slot.id, slot.patient, slot.procedure);
-    });
-    reloadThenTell(slot.id, booked ? QString() : QString::fromLatin1(SlotBooking::takenMessage));
+    changeSlot(slot, SlotChange::Book);
 }
 
 void SchedulingScreen::offerUndo(const std::optional<ListedSlot> &freed)

@@ -9,6 +9,7 @@
 #include "place.h"
 #include "rejectionmessage.h"
 #include "tdm.h"
+#include "writerunner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,24 +26,6 @@ QString literal(const Connection &connection, const QVariant &value)
 {
     return value.isNull() ? QStringLiteral("NULL") : connection.quoted(value.toString());
 }
-
-// The statement holds the password: it must not reach the statement log.
-class TraceOff
-{
-public:
-    explicit TraceOff(Connection &connection)
-        : m_connection(connection), m_was(connection.traceStatements())
-    {
-        connection.setTraceStatements(false);
-    }
-    ~TraceOff() { m_connection.setTraceStatements(m_was); }
-    TraceOff(const TraceOff &) = delete;
-    TraceOff &operator=(const TraceOff &) = delete;
-
-private:
-    Connection &m_connection;
-    bool m_was;
-};
 
 bool isActive(const AccessValues &values)
 {
@@ -271,18 +254,14 @@ void AccessScreen::save()
     }
 
     Connection &connection = m_dm.my_tolvana;
-    quint64 matched = 0;
-    try {
-        const TraceOff quiet(connection);
-        matched = connection.execute(
-            AccessUpdate::statement(connection, chosen.id, chosen.values, wanted));
-    } catch (const DatabaseError &error) {
-        if (!error.isConnectionLost())
-            throw;
-        // What was typed stays on the screen for another try.
-        Dialogs::current().error(RejectionMessage::connectionLost(error.message()));
-        return;
-    }
+    // The statement holds the password: it must not reach the statement log. Should the
+    // connection be lost, what was typed stays on the screen for another try.
+    const quint64 matched = runWrite(
+        connection,
+        {.name = QStringLiteral("access update"),
+         .statement = AccessUpdate::statement(connection, chosen.id, chosen.values, wanted),
+         .secret = true,
+         .unknownOutcome = &RejectionMessage::connectionLost});
     if (matched == 0) {
         QString reloaded = QStringLiteral("A lista foi recarregada");
         try {
