@@ -38,7 +38,6 @@ public:
                   QObject *parent = nullptr);
     ~ClientDataSet() override;
 
-    QString name() const { return objectName(); }
     const QList<FieldDef> &fields() const { return m_fields; }
     int fieldIndex(const QString &name) const;
     const FieldDef &field(const QString &name) const;
@@ -123,6 +122,8 @@ signals:
 
 private:
     class ViewRows; // what the view reads: values as shown, the edit buffer included
+
+    QString name() const { return objectName(); }
 
     [[noreturn]] void fail(const QString &message) const;
     void requireEditing() const;
