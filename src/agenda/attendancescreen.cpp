@@ -44,7 +44,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption, int lef
 
 } // namespace
 
-AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_atendimento"));
     setFont(tahoma(16, true));
@@ -120,12 +120,12 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : QWidget(parent), 
     Accessibility::exposeObjectNames(this);
 }
 
-void AttendanceScreen::setProfessional(std::optional<int> professional)
+void AttendanceScreen::setLoggedInProfessional(std::optional<int> professional)
 {
     m_professional = professional;
 }
 
-void AttendanceScreen::enterScreen()
+void AttendanceScreen::enter()
 {
     const QDate today = QDate::currentDate();
     showDay(today);

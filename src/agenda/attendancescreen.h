@@ -1,7 +1,8 @@
 #pragma once
 
+#include "screen.h"
+
 #include <QDate>
-#include <QWidget>
 #include <optional>
 
 class DbEdit;
@@ -16,30 +17,30 @@ class Tdm;
 // bookings of today, under a caption with the date. A double-click on a booking shows, read-only,
 // the one patient with the booked name; a double-click elsewhere shows the patient whose number is
 // typed under "Prontuario: " (Enter there shows it too). "Inicar atendimento" records nothing.
-class AttendanceScreen : public QWidget
+class AttendanceScreen : public Screen
 {
     Q_OBJECT
 public:
     explicit AttendanceScreen(Tdm &dm, QWidget *parent = nullptr);
 
     // The professional who logged in, whose day the grid lists; none lists nothing.
-    void setProfessional(std::optional<int> professional);
+    void setLoggedInProfessional(std::optional<int> professional) override;
     // Reloads the day list: bookings change at the front desk while the screen is away.
-    void enterScreen();
+    void enter() override;
 
     // Also Enter on a booking of the list.
     void DBGrid1DblClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     QLabel *Label77;
     DbGrid *DBGrid1;
     QPushButton *Button3;
     QLabel *Label66;
     QLineEdit *ed_pront_pac;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     // Loads the patient named by the booking in `row`; false when the name leaves the
     // patient undecided (a message was shown).
     bool loadBookedPatient(int row);
