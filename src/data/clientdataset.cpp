@@ -1,71 +1,34 @@
 #include "clientdataset.h"
 
 #include "databaseerror.h"
+#include "fieldvalue.h"
 #include "inputerror.h"
 #include "query.h"
 
-#include <QCollator>
-#include <QCollatorSortKey>
-#include <QDate>
-#include <QDateTime>
 #include <algorithm>
-#include <numeric>
 
-namespace {
-
-int compareValues(const QVariant &a, const QVariant &b, FieldKind kind)
+// The rows as the view sees them: lookups resolved, the row being edited with its typed
+// values, unchanged text read straight from the fetched bytes for sorting.
+class ClientDataSet::ViewRows : public DataSetView::Rows
 {
-    if (a.isNull() || b.isNull())
-        return int(!a.isNull()) - int(!b.isNull()); // nulls first
-    switch (kind) {
-    case FieldKind::Integer:
-    case FieldKind::BigInt: {
-        const qlonglong x = a.toLongLong(), y = b.toLongLong();
-        return x < y ? -1 : x > y;
-    }
-    case FieldKind::Double: {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : x > y;
-    }
-    case FieldKind::Date: {
-        const QDate x = a.toDate(), y = b.toDate();
-        return x < y ? -1 : x > y;
-    }
-    case FieldKind::Time: {
-        const QTime x = a.toTime(), y = b.toTime();
-        return x < y ? -1 : x > y;
-    }
-    case FieldKind::DateTime: {
-        // By the wall-clock fields: stored date-times belong to no time zone.
-        const QDateTime x = a.toDateTime(), y = b.toDateTime();
-        const int days = x.date() < y.date() ? -1 : x.date() > y.date();
-        return days != 0 ? days : x.time() < y.time() ? -1 : x.time() > y.time();
-    }
-    case FieldKind::Text: // sorted by collation keys instead
-    case FieldKind::Blob:
-        return 0;
-    }
-    return 0;
-}
+public:
+    explicit ViewRows(const ClientDataSet &set) : m_set(set) {}
 
-// Names sort as a Brazilian reader expects: accented letters next to their base letter,
-// case still significant.
-QCollator nameCollator()
-{
-    QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    collator.setCaseSensitivity(Qt::CaseSensitive);
-    collator.setNumericMode(false);
-    return collator;
-}
+    int count() const override { return m_set.m_rows.count(); }
+    bool isRemoved(int row) const override { return m_set.m_rows.isRemoved(row); }
+    int fieldIndex(const QString &name) const override { return m_set.fieldIndex(name); }
+    FieldKind kind(int field) const override { return m_set.m_fields[field].kind; }
+    QVariant value(int row, int field) const override { return m_set.rowValue(row, field); }
+    std::optional<QString> text(int row, int field) const override
+    {
+        if (row != m_set.m_editRow && m_set.m_rows.isFetched(row, field))
+            return m_set.m_rows.fetchedText(row, field); // no value object per row
+        return Rows::text(row, field);
+    }
 
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    return a == b;
-}
-
-} // namespace
+private:
+    const ClientDataSet &m_set;
+};
 
 ClientDataSet::ClientDataSet(const QString &name, Provider *provider, QList<FieldDef> fields,
                              QObject *parent)
@@ -129,28 +92,16 @@ void ClientDataSet::open()
     load(m_provider->fetch());
     m_state = State::Browse;
     rebuildView(-1);
-    setCurrent(m_view.empty() ? -1 : 0);
+    setCurrent(m_view.isEmpty() ? -1 : 0);
     emit stateChanged();
     emit reset();
 }
 
 void ClientDataSet::load(std::shared_ptr<RowStore> store)
 {
-    std::vector<int> columnOf(m_fields.size(), -1);
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].isLookup())
-            continue;
-        columnOf[i] = store->columnIndex(m_fields[i].name);
-        if (columnOf[i] < 0)
-            fail(QStringLiteral("Field '%1' not found").arg(m_fields[i].name));
-    }
-    m_store = std::move(store);
-    m_written.clear();
-    m_columnOf = std::move(columnOf);
-    m_rows.clear();
-    m_rows.resize(m_store->rowCount());
-    for (std::size_t i = 0; i < m_rows.size(); ++i)
-        m_rows[i].fetched = m_store->row(i);
+    const int missing = m_rows.load(std::move(store), m_fields);
+    if (missing >= 0)
+        fail(QStringLiteral("Field '%1' not found").arg(m_fields[missing].name));
     m_log.clear();
     m_buffer.clear();
     m_editRow = -1;
@@ -165,13 +116,9 @@ void ClientDataSet::close()
     m_rows.clear();
     m_view.clear();
     m_log.clear();
-    m_store.reset();
-    m_written.clear();
     m_buffer.clear();
     m_editRow = -1;
     m_modified = false;
-    m_current = -1;
-    m_eof = m_bof = true;
     emit stateChanged();
     emit reset();
     emit currentChanged(-1);
@@ -181,134 +128,70 @@ void ClientDataSet::refresh()
 {
     requireActive();
     checkBrowseMode();
-    if (!m_log.empty())
+    if (!m_log.isEmpty())
         fail(QStringLiteral("Must apply updates before refreshing data"));
-    const int position = m_current;
+    const int position = m_view.current();
     m_provider->query().close();
     load(m_provider->fetch());
     rebuildView(-1);
     emit reset();
-    setCurrent(m_view.empty() ? -1 : std::clamp(position, 0, int(m_view.size()) - 1));
+    setCurrent(m_view.isEmpty() ? -1 : std::clamp(position, 0, m_view.count() - 1));
 }
 
 // ---- the view: filter and sort order over the rows
 
 void ClientDataSet::rebuildView(int keepRow)
 {
-    m_view.clear();
-    m_view.reserve(m_rows.size());
-    const int filterField = m_filtered && !m_filter.isEmpty() ? fieldIndex(m_filter.field()) : -1;
-    for (int r = 0; r < int(m_rows.size()); ++r) {
-        if (m_rows[r].deleted)
-            continue;
-        if (filterField >= 0) {
-            const QVariant v = rowValue(r, filterField);
-            if (!m_filter.matches(FieldText::display(v, m_fields[filterField].kind), v.isNull()))
-                continue;
-        }
-        m_view.push_back(r);
-    }
-    if (!m_indexName.isEmpty()) {
-        const Index index = m_indexes.value(m_indexName);
-        const int f = fieldIndex(index.field);
-        const FieldKind kind = f >= 0 ? m_fields[f].kind : FieldKind::Blob;
-        // Each key is computed once per sort; a stable sort keeps equal keys in fetch order.
-        if (kind == FieldKind::Text) {
-            const QCollator collator = nameCollator();
-            std::vector<std::optional<QCollatorSortKey>> keys(m_rows.size());
-            const int column = m_columnOf[f];
-            for (int r : m_view) {
-                const Row &row = m_rows[r];
-                if (row.fetched && !row.current && r != m_editRow && column >= 0) {
-                    // Straight from the fetched bytes: no value object per row.
-                    if (!RowStore::isNull(row.fetched, column)) {
-                        const QByteArrayView bytes = RowStore::bytes(row.fetched, column);
-                        keys[r] = collator.sortKey(QString::fromUtf8(bytes));
-                    }
-                    continue;
-                }
-                const QVariant v = rowValue(r, f);
-                if (!v.isNull())
-                    keys[r] = collator.sortKey(v.toString());
-            }
-            std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-                const auto &x = keys[a], &y = keys[b];
-                const int c = !x || !y ? int(bool(x)) - int(bool(y)) : x->compare(*y);
-                return index.descending ? c > 0 : c < 0;
-            });
-        } else if (f >= 0) {
-            std::vector<QVariant> keys(m_rows.size());
-            for (int r : m_view)
-                keys[r] = rowValue(r, f);
-            std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-                const int c = compareValues(keys[a], keys[b], kind);
-                return index.descending ? c > 0 : c < 0;
-            });
-        }
-    }
-    if (keepRow >= 0) {
-        const auto it = std::find(m_view.begin(), m_view.end(), keepRow);
-        m_current = it == m_view.end()
-                        ? (m_view.empty() ? -1 : std::min<int>(m_current, m_view.size() - 1))
-                        : int(it - m_view.begin());
-    }
+    m_view.rebuild(ViewRows(*this), keepRow);
 }
 
 void ClientDataSet::addIndex(const QString &name, const QString &field, bool descending)
 {
     this->field(field);
-    m_indexes.insert(name, {field, descending});
+    m_view.addIndex(name, field, descending);
 }
 
 void ClientDataSet::setIndexName(const QString &name)
 {
-    if (!name.isEmpty() && !m_indexes.contains(name))
+    if (!name.isEmpty() && !m_view.hasIndex(name))
         fail(QStringLiteral("Index '%1' not found").arg(name));
-    m_indexName = name;
+    m_view.setIndexName(name);
     if (!isActive())
         return;
     checkBrowseMode();
     rebuildView(-1);
     emit reset();
-    setCurrent(m_view.empty() ? -1 : 0);
+    setCurrent(m_view.isEmpty() ? -1 : 0);
 }
 
 void ClientDataSet::setFilter(const QString &expression)
 {
-    m_filter = expression.trimmed().isEmpty() ? FilterExpression() : FilterExpression(expression);
-    m_filterText = expression;
-    if (m_filtered && isActive()) {
+    m_view.setFilter(expression);
+    if (m_view.isFiltered() && isActive()) {
         rebuildView(-1);
         emit reset();
-        setCurrent(m_view.empty() ? -1 : 0);
+        setCurrent(m_view.isEmpty() ? -1 : 0);
     }
 }
 
 void ClientDataSet::setFiltered(bool on)
 {
-    if (m_filtered == on)
+    if (m_view.isFiltered() == on)
         return;
-    m_filtered = on;
+    m_view.setFiltered(on);
     if (isActive()) {
         checkBrowseMode();
         rebuildView(-1);
         emit reset();
-        setCurrent(m_view.empty() ? -1 : 0);
+        setCurrent(m_view.isEmpty() ? -1 : 0);
     }
 }
 
 // ---- navigation
 
-int ClientDataSet::currentRow() const
-{
-    return m_current >= 0 && m_current < int(m_view.size()) ? m_view[m_current] : -1;
-}
-
 void ClientDataSet::setCurrent(int index)
 {
-    m_current = index;
-    m_bof = index <= 0;
-    m_eof = index < 0 || index >= int(m_view.size()) - 1 ? m_view.empty() : false;
+    m_view.setCurrent(index);
     emit currentChanged(index);
 }
 
@@ -316,72 +199,45 @@ void ClientDataSet::first()
 {
     requireActive();
     checkBrowseMode();
-    setCurrent(m_view.empty() ? -1 : 0);
-    m_bof = true;
-    m_eof = m_view.empty();
+    if (m_view.first())
+        emit currentChanged(m_view.current());
 }
 
 void ClientDataSet::last()
 {
     requireActive();
     checkBrowseMode();
-    setCurrent(int(m_view.size()) - 1);
-    m_eof = true;
+    if (m_view.last())
+        emit currentChanged(m_view.current());
 }
 
 void ClientDataSet::next()
 {
     requireActive();
     checkBrowseMode();
-    if (m_current + 1 < int(m_view.size())) {
-        setCurrent(m_current + 1);
-        m_eof = false;
-    } else {
-        m_eof = true;
-    }
-    m_bof = false;
+    if (m_view.next())
+        emit currentChanged(m_view.current());
 }
 
 void ClientDataSet::prior()
 {
     requireActive();
     checkBrowseMode();
-    if (m_current > 0) {
-        setCurrent(m_current - 1);
-        m_bof = false;
-    } else {
-        m_bof = true;
-    }
-    m_eof = false;
+    if (m_view.prior())
+        emit currentChanged(m_view.current());
 }
 
 void ClientDataSet::moveTo(int index)
 {
     requireActive();
-    if (index == m_current)
+    if (index == m_view.current())
         return;
     checkBrowseMode();
-    if (index >= 0 && index < int(m_view.size())) {
-        setCurrent(index);
-        m_eof = m_bof = false;
-    }
+    if (m_view.moveTo(index))
+        emit currentChanged(index);
 }
 
 // ---- values
-
-QVariant ClientDataSet::storedValue(int row, int field) const
-{
-    const Row &r = m_rows[row];
-    if (r.current)
-        return (*r.current)[field];
-    if (!r.fetched)
-        return {};
-    const int column = m_columnOf[field];
-    if (RowStore::isNull(r.fetched, column))
-        return {};
-    const QByteArrayView raw = RowStore::bytes(r.fetched, column);
-    return FieldText::decode(raw.data(), raw.size(), m_fields[field].kind);
-}
 
 QVariant ClientDataSet::rowValue(int row, int field) const
 {
@@ -390,7 +246,7 @@ QVariant ClientDataSet::rowValue(int row, int field) const
         return lookupValue(row, f);
     if (row == m_editRow && isEditing())
         return m_buffer[field];
-    return storedValue(row, field);
+    return m_rows.value(row, field);
 }
 
 QVariant ClientDataSet::lookupValue(int row, const FieldDef &f) const
@@ -401,23 +257,25 @@ QVariant ClientDataSet::lookupValue(int row, const FieldDef &f) const
 
 QVariant ClientDataSet::lookupOfKey(const FieldDef &f, const QVariant &key) const
 {
+    QVariant result = lookUp(f, f.lookup.lookupKeyField, key, f.lookup.resultField);
+    if (f.kind == FieldKind::Text && f.size > 0 && !result.isNull())
+        result = FieldText::cut(result.toString(), f.size);
+    return result;
+}
+
+QVariant ClientDataSet::lookUp(const FieldDef &f, const QString &match, const QVariant &value,
+                               const QString &result) const
+{
     const ClientDataSet *other = f.lookup.dataSet;
-    if (!other || !other->isActive() || key.isNull())
+    if (!other || !other->isActive() || value.isNull())
         return {};
-    const int otherKey = other->fieldIndex(f.lookup.lookupKeyField);
-    const int otherResult = other->fieldIndex(f.lookup.resultField);
-    if (otherKey < 0 || otherResult < 0)
+    const int matched = other->fieldIndex(match);
+    const int wanted = other->fieldIndex(result);
+    if (matched < 0 || wanted < 0)
         return {};
-    for (int r = 0; r < int(other->m_rows.size()); ++r) {
-        if (other->m_rows[r].deleted)
-            continue;
-        if (sameValue(other->rowValue(r, otherKey), key)) {
-            QVariant result = other->rowValue(r, otherResult);
-            if (f.kind == FieldKind::Text && f.size > 0 && !result.isNull())
-                result = FieldText::cut(result.toString(), f.size);
-            return result;
-        }
-    }
+    for (int r = 0; r < other->m_rows.count(); ++r)
+        if (!other->m_rows.isRemoved(r) && FieldValue::same(other->rowValue(r, matched), value))
+            return other->rowValue(r, wanted);
     return {};
 }
 
@@ -428,41 +286,6 @@ QVector<QVariant> ClientDataSet::rowValues(int row) const
         if (!m_fields[i].isLookup())
             values[i] = rowValue(row, i);
     return values;
-}
-
-QVector<QVariant> ClientDataSet::originalValues(int row) const
-{
-    const Row &r = m_rows[row];
-    if (r.baseline)
-        return *r.baseline;
-    QVector<QVariant> values(m_fields.size());
-    if (!r.fetched)
-        return values;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].isLookup())
-            continue;
-        const int column = m_columnOf[i];
-        if (!RowStore::isNull(r.fetched, column)) {
-            const QByteArrayView raw = RowStore::bytes(r.fetched, column);
-            values[i] = FieldText::decode(raw.data(), raw.size(), m_fields[i].kind);
-        }
-    }
-    return values;
-}
-
-QVector<std::optional<QByteArray>> ClientDataSet::fetchedBytes(int row) const
-{
-    const Row &r = m_rows[row];
-    QVector<std::optional<QByteArray>> bytes;
-    if (r.baseline || !r.fetched)
-        return bytes; // the stored text is not known: the typed values stand for it
-    bytes.resize(m_fields.size());
-    for (int i = 0; i < m_fields.size(); ++i) {
-        const int column = m_columnOf[i];
-        if (column >= 0 && !RowStore::isNull(r.fetched, column))
-            bytes[i] = RowStore::bytes(r.fetched, column).toByteArray();
-    }
-    return bytes;
 }
 
 QVariantMap ClientDataSet::valueMap(const QVector<QVariant> &values) const
@@ -484,7 +307,7 @@ QVariant ClientDataSet::value(const QString &name) const
     const int f = fieldIndex(name);
     if (f < 0)
         fail(QStringLiteral("Field '%1' not found").arg(name));
-    const int row = currentRow();
+    const int row = m_view.currentRow();
     return row < 0 ? QVariant() : rowValue(row, f);
 }
 
@@ -496,7 +319,7 @@ QString ClientDataSet::displayText(const QString &name) const
 QVariantMap ClientDataSet::currentValues() const
 {
     QVariantMap values;
-    const int row = currentRow();
+    const int row = m_view.currentRow();
     for (int i = 0; i < m_fields.size(); ++i)
         values.insert(m_fields[i].name, row < 0 ? QVariant() : rowValue(row, i));
     return values;
@@ -504,9 +327,9 @@ QVariantMap ClientDataSet::currentValues() const
 
 QVariant ClientDataSet::valueAt(int index, int field) const
 {
-    if (index < 0 || index >= int(m_view.size()) || field < 0 || field >= m_fields.size())
+    if (index < 0 || index >= m_view.count() || field < 0 || field >= m_fields.size())
         return {};
-    return rowValue(m_view[index], field);
+    return rowValue(m_view.rowAt(index), field);
 }
 
 QString ClientDataSet::displayTextAt(int index, int field) const
@@ -524,21 +347,9 @@ void ClientDataSet::setValue(const QString &name, const QVariant &value)
         fail(QStringLiteral("Field '%1' not found").arg(name));
     const FieldDef &def = m_fields[f];
     if (def.isLookup()) {
-        // Find the lookup row showing this value and take its key.
-        const ClientDataSet *other = def.lookup.dataSet;
-        QVariant key;
-        if (other && other->isActive() && !value.isNull()) {
-            const int otherKey = other->fieldIndex(def.lookup.lookupKeyField);
-            const int otherResult = other->fieldIndex(def.lookup.resultField);
-            for (int r = 0; r < int(other->m_rows.size()); ++r) {
-                if (!other->m_rows[r].deleted &&
-                    sameValue(other->rowValue(r, otherResult), value)) {
-                    key = other->rowValue(r, otherKey);
-                    break;
-                }
-            }
-        }
-        setValue(def.lookup.keyField, key);
+        // The key of the lookup row showing this value.
+        setValue(def.lookup.keyField,
+                 lookUp(def, def.lookup.resultField, value, def.lookup.lookupKeyField));
         return;
     }
     QVariant stored = value;
@@ -546,11 +357,11 @@ void ClientDataSet::setValue(const QString &name, const QVariant &value)
         const QString text = value.toString();
         stored = FieldText::cut(text, def.size);
     }
-    if (sameValue(m_buffer[f], stored) && m_buffer[f].metaType() == stored.metaType())
+    if (FieldValue::same(m_buffer[f], stored) && m_buffer[f].metaType() == stored.metaType())
         return;
     m_buffer[f] = stored;
     m_modified = true;
-    emit rowChanged(m_current);
+    emit rowChanged(m_view.current());
 }
 
 void ClientDataSet::setText(const QString &name, const QString &text)
@@ -582,11 +393,11 @@ void ClientDataSet::edit()
     requireActive();
     if (isEditing())
         return;
-    if (m_view.empty()) {
+    if (m_view.isEmpty()) {
         append();
         return;
     }
-    m_editRow = currentRow();
+    m_editRow = m_view.currentRow();
     m_buffer = rowValues(m_editRow);
     m_modified = false;
     setState(State::Edit);
@@ -596,25 +407,14 @@ void ClientDataSet::append()
 {
     requireActive();
     checkBrowseMode();
-    Row row;
-    row.current = std::make_unique<QVector<QVariant>>(m_fields.size());
-    m_rows.push_back(std::move(row));
-    m_editRow = int(m_rows.size()) - 1;
+    m_editRow = m_rows.add();
     m_buffer = QVector<QVariant>(m_fields.size());
     m_modified = false;
-    m_view.push_back(m_editRow);
+    m_view.append(m_editRow);
     m_state = State::Insert;
     emit reset();
-    setCurrent(int(m_view.size()) - 1);
+    setCurrent(m_view.count() - 1);
     emit stateChanged();
-}
-
-int ClientDataSet::logIndexOf(int row) const
-{
-    for (int i = 0; i < int(m_log.size()); ++i)
-        if (m_log[i].row == row)
-            return i;
-    return -1;
 }
 
 void ClientDataSet::post()
@@ -624,22 +424,20 @@ void ClientDataSet::post()
         return;
     emit updateRecord();
     const int row = m_editRow;
-    Row &r = m_rows[row];
     const bool inserting = m_state == State::Insert;
     if (!inserting && !m_modified) {
         m_editRow = -1;
         setState(State::Browse);
         return;
     }
-    r.current = std::make_unique<QVector<QVariant>>(m_buffer);
-    if (logIndexOf(row) < 0)
-        m_log.push_back({inserting ? ChangeKind::Insert : ChangeKind::Modify, row});
+    m_rows.setValues(row, m_buffer);
+    m_log.post(row, inserting);
     m_editRow = -1;
     m_modified = false;
     m_state = State::Browse;
     rebuildView(row);
     emit reset();
-    setCurrent(m_current);
+    setCurrent(m_view.current());
     emit stateChanged();
 }
 
@@ -655,12 +453,12 @@ void ClientDataSet::cancel()
     m_buffer.clear();
     m_state = State::Browse;
     if (inserting) {
-        m_rows[row].deleted = true;
-        m_view.erase(std::remove(m_view.begin(), m_view.end(), row), m_view.end());
+        m_rows.remove(row);
+        m_view.removeRow(row);
         emit reset();
-        setCurrent(m_view.empty() ? -1 : std::min<int>(m_current, m_view.size() - 1));
+        setCurrent(m_view.clamped(m_view.current()));
     } else {
-        emit rowChanged(m_current);
+        emit rowChanged(m_view.current());
     }
     emit stateChanged();
 }
@@ -685,20 +483,14 @@ void ClientDataSet::deleteRecord()
     }
     if (m_state == State::Edit)
         cancel();
-    const int row = currentRow();
+    const int row = m_view.currentRow();
     if (row < 0)
         fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
-    const int logged = logIndexOf(row);
-    if (logged >= 0 && m_log[logged].kind == ChangeKind::Insert)
-        m_log.erase(m_log.begin() + logged);
-    else if (logged >= 0)
-        m_log[logged].kind = ChangeKind::Delete;
-    else
-        m_log.push_back({ChangeKind::Delete, row});
-    m_rows[row].deleted = true;
-    m_view.erase(m_view.begin() + m_current);
+    m_log.remove(row);
+    m_rows.remove(row);
+    m_view.removeRow(row);
     emit reset();
-    setCurrent(m_view.empty() ? -1 : std::min<int>(m_current, m_view.size() - 1));
+    setCurrent(m_view.clamped(m_view.current()));
 }
 
 // ---- writing back
@@ -708,24 +500,13 @@ QList<ClientDataSet::Rejected> ClientDataSet::applyUpdates(WrittenRows written)
     requireActive();
     checkBrowseMode();
     QList<Rejected> rejected;
-    if (m_log.empty())
+    if (m_log.isEmpty())
         return rejected;
 
-    QList<PendingChange> changes;
-    for (const LogEntry &entry : m_log) {
-        PendingChange change;
-        change.kind = entry.kind;
-        if (entry.kind != ChangeKind::Insert) {
-            change.original = originalValues(entry.row);
-            change.fetched = fetchedBytes(entry.row);
-        }
-        if (entry.kind != ChangeKind::Delete)
-            change.current = *m_rows[entry.row].current;
-        changes.append(change);
-    }
+    const QList<PendingChange> changes = m_log.changes(m_rows);
     QList<QByteArray> columns;
     if (written == WrittenRows::ReadBack)
-        for (const RowStore::Column &column : m_store->columns())
+        for (const RowStore::Column &column : m_rows.store()->columns())
             columns << column.name;
     // A lost connection leaves here with the log untouched.
     const ApplyOutcome outcome = m_provider->apply(m_fields, changes, columns);
@@ -740,42 +521,10 @@ QList<ClientDataSet::Rejected> ClientDataSet::applyUpdates(WrittenRows written)
              error.message});
     }
 
-    std::vector<LogEntry> kept;
-    bool rowsChanged = false;
-    for (int i = 0; i < int(m_log.size()); ++i) {
-        if (!outcome.applied.contains(i)) {
-            kept.push_back(m_log[i]);
-            continue;
-        }
-        if (m_log[i].kind == ChangeKind::Delete)
-            continue;
-        Row &r = m_rows[m_log[i].row];
-        const int stored = outcome.writtenRow.value(i, -1);
-        if (stored >= 0) {
-            r.fetched = outcome.written->row(stored);
-            r.current.reset();
-            r.baseline.reset();
-            rowsChanged = true;
-            continue;
-        }
-        const int key = fieldIndex(m_provider->keyColumn());
-        const quint64 id = outcome.insertIds.value(i, 0);
-        if (key >= 0 && id != 0 && (*r.current)[key].isNull()) {
-            const QByteArray digits = QByteArray::number(id);
-            (*r.current)[key] =
-                FieldText::decode(digits.constData(), digits.size(), m_fields[key].kind);
-            rowsChanged = true;
-        }
-        r.baseline = std::make_unique<QVector<QVariant>>(*r.current);
-    }
-    if (outcome.written)
-        m_written.push_back(outcome.written);
-    m_log = std::move(kept);
-    if (rowsChanged) {
-        const int row = currentRow();
-        rebuildView(row);
+    if (m_log.settle(outcome, m_rows, fieldIndex(m_provider->keyColumn()))) {
+        rebuildView(m_view.currentRow());
         emit reset();
-        setCurrent(m_current);
+        setCurrent(m_view.current());
     }
     return rejected;
 }

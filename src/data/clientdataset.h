@@ -1,19 +1,17 @@
 #pragma once
 
+#include "changelog.h"
+#include "datasetrows.h"
+#include "datasetview.h"
 #include "field.h"
-#include "filterexpression.h"
 #include "provider.h"
-#include "rowstore.h"
 
-#include <QMap>
 #include <QObject>
 #include <QVariantMap>
-#include <memory>
-#include <vector>
 
-// All rows of the last fetch in memory, a current row, a log of changes not yet written
-// back, persistent fields with sizes and edit masks, lookup fields, named sort orders and
-// an in-memory filter.
+// All rows of the last fetch in memory (DataSetRows), a view of them with a current row,
+// named sort orders and an in-memory filter (DataSetView), a log of changes not yet written
+// back (ChangeLog), persistent fields with sizes and edit masks, and lookup fields.
 class ClientDataSet : public QObject
 {
     Q_OBJECT
@@ -40,13 +38,9 @@ public:
                   QObject *parent = nullptr);
     ~ClientDataSet() override;
 
-    QString name() const { return objectName(); }
-    Provider *provider() const { return m_provider; }
     const QList<FieldDef> &fields() const { return m_fields; }
     int fieldIndex(const QString &name) const;
     const FieldDef &field(const QString &name) const;
-    // Lookup and other fields may be added until the first open.
-    void addField(const FieldDef &field) { m_fields.append(field); }
 
     State state() const { return m_state; }
     bool isActive() const { return m_state != State::Inactive; }
@@ -58,11 +52,10 @@ public:
     void close();
     void refresh();
 
-    int recordCount() const { return int(m_view.size()); }
-    bool isEmpty() const { return m_view.empty(); }
-    int recNo() const { return m_current; } // -1 with no row
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
+    int recordCount() const { return m_view.count(); }
+    bool isEmpty() const { return m_view.isEmpty(); }
+    int recNo() const { return m_view.current(); } // -1 with no row
+    bool eof() const { return m_view.eof(); }
     void first();
     void last();
     void next();
@@ -93,7 +86,7 @@ public:
     void checkBrowseMode();
     bool isModified() const { return m_modified; }
 
-    int changeCount() const { return int(m_log.size()); }
+    int changeCount() const { return m_log.size(); }
     // Writes the change log back. Every change that does not conflict is stored; refused
     // changes stay in the log and come back with their reason. Stored new and changed rows
     // take the values the database now holds (a new row its key) as their values as
@@ -111,14 +104,12 @@ public:
     QList<Rejected> applyUpdates(WrittenRows written = WrittenRows::ReadBack);
 
     void addIndex(const QString &name, const QString &field, bool descending);
-    bool hasIndex(const QString &name) const { return m_indexes.contains(name); }
+    bool hasIndex(const QString &name) const { return m_view.hasIndex(name); }
     void setIndexName(const QString &name);
-    QString indexName() const { return m_indexName; }
+    QString indexName() const { return m_view.indexName(); }
 
     void setFilter(const QString &expression);
-    QString filter() const { return m_filterText; }
     void setFiltered(bool on);
-    bool isFiltered() const { return m_filtered; }
 
 signals:
     // Rows, order, filter or activity changed: every view reloads.
@@ -130,59 +121,33 @@ signals:
     void updateRecord();
 
 private:
-    struct Row
-    {
-        const char *fetched = nullptr;
-        std::unique_ptr<QVector<QVariant>> current;
-        std::unique_ptr<QVector<QVariant>> baseline; // values written by an apply
-        bool deleted = false;
-    };
-    struct LogEntry
-    {
-        ChangeKind kind;
-        int row;
-    };
-    struct Index
-    {
-        QString field;
-        bool descending = false;
-    };
+    class ViewRows; // what the view reads: values as shown, the edit buffer included
+
+    QString name() const { return objectName(); }
 
     [[noreturn]] void fail(const QString &message) const;
     void requireEditing() const;
     void load(std::shared_ptr<RowStore> store);
     void rebuildView(int keepRow);
     QVariant rowValue(int row, int field) const;
-    QVariant storedValue(int row, int field) const;
     QVector<QVariant> rowValues(int row) const;
-    QVector<QVariant> originalValues(int row) const;
-    QVector<std::optional<QByteArray>> fetchedBytes(int row) const;
     QVariantMap valueMap(const QVector<QVariant> &values) const;
     QVariant lookupValue(int row, const FieldDef &field) const;
     QVariant lookupOfKey(const FieldDef &field, const QVariant &key) const;
-    int currentRow() const;
-    int logIndexOf(int row) const;
+    // The `result` field of the first row of the field's lookup list whose `match` field
+    // holds the value; null when none does.
+    QVariant lookUp(const FieldDef &field, const QString &match, const QVariant &value,
+                    const QString &result) const;
     void setCurrent(int index);
     void setState(State state);
 
     Provider *m_provider;
     QList<FieldDef> m_fields;
     State m_state = State::Inactive;
-    std::shared_ptr<RowStore> m_store;
-    std::vector<std::shared_ptr<RowStore>> m_written; // rows read back after applies
-    std::vector<int> m_columnOf;
-    std::vector<Row> m_rows;
-    std::vector<int> m_view;
-    int m_current = -1;
-    bool m_eof = true;
-    bool m_bof = true;
+    DataSetRows m_rows;
+    DataSetView m_view;
+    ChangeLog m_log;
     QVector<QVariant> m_buffer;
     int m_editRow = -1;
     bool m_modified = false;
-    std::vector<LogEntry> m_log;
-    QMap<QString, Index> m_indexes;
-    QString m_indexName;
-    QString m_filterText;
-    FilterExpression m_filter;
-    bool m_filtered = false;
 };

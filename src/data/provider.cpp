@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "databaseerror.h"
+#include "fieldvalue.h"
 #include "query.h"
 #include "sqltext.h"
 #include "transientretry.h"
@@ -10,13 +11,6 @@
 #include <mysql.h>
 
 namespace {
-
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    return a == b;
-}
 
 QString whereClause(const Connection &connection, const QList<FieldDef> &fields,
                     const PendingChange &change)
@@ -85,7 +79,7 @@ QString Provider::updateStatement(const Connection &connection, const QString &t
     QStringList sets;
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef &f = fields[i];
-        if (f.isLookup() || sameValue(change.original.value(i), change.current.value(i)))
+        if (f.isLookup() || FieldValue::same(change.original.value(i), change.current.value(i)))
             continue;
         sets << SqlText::quotedName(f.name) + QLatin1Char('=') +
                     SqlText::literal(connection, change.current.value(i), f.kind);
