@@ -129,7 +129,9 @@ CREATE TABLE IF NOT EXISTS `agenda` (
   UNIQUE KEY `agenda_prof_data_hora` (`id_profissional`, `data_agenda`, `hora_agenda`),
   -- A patient's bookings. The patient number, status, this key and agenda_historico
   -- reach an older database from db/migrations/003-agenda-patient-status.sql.
-  KEY `agenda_paciente_data` (`id_paciente_agenda`, `data_agenda`)
+  KEY `agenda_paciente_data` (`id_paciente_agenda`, `data_agenda`),
+  -- Old bookings kept by name only.
+  KEY `agenda_nome_data` (`nome_pac_agenda`, `data_agenda`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- One row per booking, cancellation, undo and status change, written in the same

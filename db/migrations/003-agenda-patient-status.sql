@@ -2,10 +2,11 @@
 -- cancellation, undo and status change leaves a row in agenda_historico.
 --
 -- agenda.id_paciente_agenda: the booked patient's c_paciente.Id_paciente (NULL on a free
---   slot and on an old booking whose name no single patient holds). Index with the date,
---   so a patient's next bookings are found without reading the agenda.
+--   slot and on an old booking whose name no single patient holds).
 -- agenda.situacao_agenda: NULL booked, 'C' arrived, 'E' in attendance, 'A' attended,
 --   'F' missed. A free slot and an old booking read as booked.
+-- Indexes agenda_paciente_data (number, date) and agenda_nome_data (name, date): a
+--   patient's next bookings are found without reading the agenda, the old ones by name.
 --
 -- Old bookings get the number of the one patient whose name is exactly theirs; a name
 -- held by no patient or by several stays by name only (the program then matches it by
@@ -19,6 +20,7 @@ ALTER TABLE agenda
     ADD COLUMN IF NOT EXISTS situacao_agenda CHAR(1) DEFAULT NULL AFTER nome_proced_agenda;
 
 ALTER TABLE agenda ADD INDEX IF NOT EXISTS agenda_paciente_data (id_paciente_agenda, data_agenda);
+ALTER TABLE agenda ADD INDEX IF NOT EXISTS agenda_nome_data (nome_pac_agenda, data_agenda);
 
 CREATE TABLE IF NOT EXISTS agenda_historico (
     id_historico INT NOT NULL AUTO_INCREMENT,

@@ -1,0 +1,53 @@
+#include "agendahistory.h"
+
+#include "connection.h"
+
+#include <QSysInfo>
+
+namespace {
+
+// Characters of estacao_historico and motivo_historico.
+constexpr int workstationSize = 64;
+constexpr int reasonSize = 200;
+
+QString quotedOrNull(const Connection &connection, const QString &text, int size)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("NULL") : connection.quoted(trimmed.left(size));
+}
+
+} // namespace
+
+QString AgendaHistory::recordStatement(const Connection &connection, int idAgenda,
+                                       const QString &action, const Author &author,
+                                       const QString &reason)
+{
+    return QStringLiteral(
+               "insert into agenda_historico (quando_historico,id_usuario_historico,"
+               "estacao_historico,acao_historico,id_agenda,data_agenda,hora_agenda,"
+               "id_profissional,id_paciente_agenda,nome_pac_agenda,nome_proced_agenda,"
+               "motivo_historico) select now(),%1,%2,%3,id_agenda,data_agenda,hora_agenda,"
+               "id_profissional,id_paciente_agenda,nome_pac_agenda,nome_proced_agenda,%4 from "
+               "agenda where id_agenda='%5'")
+        .arg(author.professional > 0 ? QString::number(author.professional)
+                                     : QStringLiteral("NULL"),
+             quotedOrNull(connection, author.workstation, workstationSize),
+             connection.quoted(action), quotedOrNull(connection, reason, reasonSize),
+             QString::number(idAgenda));
+}
+
+QString AgendaHistory::slotHistory(int idAgenda)
+{
+    return QStringLiteral(
+               "select date_format(h.quando_historico,'%d/%m/%Y %H:%i') as quando,"
+               "h.acao_historico,h.nome_pac_agenda,h.nome_proced_agenda,p.nome_prof,"
+               "h.estacao_historico,h.motivo_historico from agenda_historico h left join c_prof "
+               "p on p.id_prof=h.id_usuario_historico where h.id_agenda='%1' order by "
+               "h.quando_historico desc,h.id_historico desc")
+        .arg(QString::number(idAgenda));
+}
+
+QString AgendaHistory::thisWorkstation()
+{
+    return QSysInfo::machineHostName();
+}
