@@ -9,7 +9,14 @@ class Connection;
 // What became of a booking: the front desk marks arrival and absence, the professional
 // the attendance. Stored in agenda.situacao_agenda; a free slot and a booking written
 // before statuses existed read as Booked.
-enum class BookingStatus { Booked, Arrived, InAttendance, Attended, Missed };
+enum class BookingStatus
+{
+    Booked,
+    Arrived,
+    InAttendance,
+    Attended,
+    Missed
+};
 
 namespace BookingStatuses {
 

@@ -288,6 +288,15 @@ std::optional<int> SchedulingScreen::professional() const
     return key.toInt();
 }
 
+SchedulingQueries::Patient SchedulingScreen::patient() const
+{
+    const ClientDataSet &patient = *m_dm.cds_agend;
+    if (!patient.isActive() || patient.recNo() < 0)
+        return {};
+    return {patient.value(QStringLiteral("Id_paciente")).toInt(),
+            patient.value(QStringLiteral("nome_pac")).toString()};
+}
+
 QString SchedulingScreen::patientName() const
 {
     const ClientDataSet &patient = *m_dm.cds_agend;
@@ -358,7 +367,7 @@ void SchedulingScreen::reloadNextBookings()
     if (name.trimmed().isEmpty())
         return;
     m_nextBookings->load(
-        SchedulingQueries::nextBookings(m_dm.my_tolvana, name, QDate::currentDate()));
+        SchedulingQueries::nextBookings(m_dm.my_tolvana, patient(), QDate::currentDate()));
 }
 
 void SchedulingScreen::reloadAfterChange(int slot)
@@ -439,11 +448,10 @@ std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenBooking() co
                       value("hora_agenda").toTime()};
 }
 
-QList<BookingRules::Booking> SchedulingScreen::patientDay(const QString &patient,
-                                                          const QDate &day) const
+QList<BookingRules::Booking> SchedulingScreen::patientDay(const QDate &day) const
 {
     const auto rows =
-        m_dm.my_tolvana.select(SchedulingQueries::patientDay(m_dm.my_tolvana, patient, day));
+        m_dm.my_tolvana.select(SchedulingQueries::patientDay(m_dm.my_tolvana, patient(), day));
     QList<BookingRules::Booking> bookings;
     for (std::size_t r = 0; r < rows->rowCount(); ++r)
         bookings.append({rows->value(r, 0, FieldKind::Time).toTime(),
@@ -489,7 +497,7 @@ void SchedulingScreen::bt_marcar_agendClick()
         return;
     }
     const BookingRules::Conflict conflict =
-        BookingRules::conflict(patientDay(patient, slot->date), slot->time);
+        BookingRules::conflict(patientDay(slot->date), slot->time);
     if (conflict.clash != BookingRules::Clash::None &&
         Dialogs::current().ask(BookingRules::conflictQuestion(patient, slot->date, conflict),
                                Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)

@@ -2,6 +2,7 @@
 
 #include "bookingrules.h"
 #include "daystate.h"
+#include "schedulingqueries.h"
 
 #include <QDate>
 #include <QHash>
@@ -94,6 +95,7 @@ private:
     std::optional<int> professional() const;
     // The patient shown, by name; empty with no patient.
     QString patientName() const;
+    SchedulingQueries::Patient patient() const;
 
     // Each reload leaves its list empty (closed) when the read fails, and throws.
     void reloadMonth();
@@ -126,7 +128,7 @@ private:
     // The booking chosen in the patient's list; none while none is chosen.
     std::optional<ListedSlot> chosenBooking() const;
     // The patient's bookings of that day with any professional.
-    QList<BookingRules::Booking> patientDay(const QString &patient, const QDate &day) const;
+    QList<BookingRules::Booking> patientDay(const QDate &day) const;
     void offerUndo(const std::optional<ListedSlot> &freed);
 
     Tdm &m_dm;

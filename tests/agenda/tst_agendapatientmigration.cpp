@@ -54,12 +54,12 @@ private slots:
                    "(14, 'JOSE LIMA'), (15, 'Joao Pereira')");
         c->execute("insert into agenda (id_agenda, data_agenda, hora_agenda, id_profissional, "
                    "nome_pac_agenda, nome_proced_agenda) values "
-                   "(1, '2026-12-14', '08:00', 1, 'Ana Souza', 'CONSULTA'), "    // one patient
-                   "(2, '2026-12-14', '08:30', 1, 'Maria da Silva', null), "     // two of them
-                   "(3, '2026-12-14', '09:00', 1, 'Jose Lima', null), "          // case differs
-                   "(4, '2026-12-14', '09:30', 1, 'Pedro Antigo', null), "       // nobody
-                   "(5, '2026-12-14', '10:00', 1, null, null), "                 // free
-                   "(6, '0000-00-00', null, 1, 'Ana Souza', null)");             // zero date
+                   "(1, '2026-12-14', '08:00', 1, 'Ana Souza', 'CONSULTA'), " // one patient
+                   "(2, '2026-12-14', '08:30', 1, 'Maria da Silva', null), "  // two of them
+                   "(3, '2026-12-14', '09:00', 1, 'Jose Lima', null), "       // case differs
+                   "(4, '2026-12-14', '09:30', 1, 'Pedro Antigo', null), "    // nobody
+                   "(5, '2026-12-14', '10:00', 1, null, null), "              // free
+                   "(6, '0000-00-00', null, 1, 'Ana Souza', null)");          // zero date
     }
     void cleanup()
     {

@@ -101,24 +101,23 @@ private slots:
     void aChangeLandsOnlyFromTheStatusTheScreenShowed()
     {
         const QString name = QStringLiteral("Maria da Silva");
-        QCOMPARE(front->execute(BookingStatuses::changeStatement(*front, 1, name, S::Booked,
-                                                                 S::Arrived)),
+        QCOMPARE(front->execute(
+                     BookingStatuses::changeStatement(*front, 1, name, S::Booked, S::Arrived)),
                  1u);
         QCOMPARE(status(1), "C");
-        QCOMPARE(other->execute(BookingStatuses::changeStatement(*other, 1, name, S::Booked,
-                                                                 S::Missed)),
-                 0u);
+        QCOMPARE(
+            other->execute(BookingStatuses::changeStatement(*other, 1, name, S::Booked, S::Missed)),
+            0u);
         QCOMPARE(status(1), "C");
         // Another patient's name, a case-only difference or a free slot match nothing.
         for (const auto &[slot, patient] : {std::pair{1, QStringLiteral("MARIA DA SILVA")},
                                             std::pair{1, QStringLiteral("Maria de Souza")},
                                             std::pair{2, QStringLiteral("Maria da Silva")}})
             QCOMPARE(front->execute(BookingStatuses::changeStatement(*front, slot, patient,
-                                                                     S::Arrived,
-                                                                     S::InAttendance)),
+                                                                     S::Arrived, S::InAttendance)),
                      0u);
-        QCOMPARE(front->execute(BookingStatuses::changeStatement(*front, 1, name, S::Arrived,
-                                                                 S::Booked)),
+        QCOMPARE(front->execute(
+                     BookingStatuses::changeStatement(*front, 1, name, S::Arrived, S::Booked)),
                  1u);
         QCOMPARE(status(1), "-");
     }
