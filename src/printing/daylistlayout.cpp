@@ -9,7 +9,8 @@ namespace {
 constexpr double margin = 1.0;
 constexpr double firstLineTop = 3.6;
 constexpr double lineHeight = 0.55;
-constexpr double lastLineTop = 27.6;
+constexpr double lastLineTop = 18.9;
+constexpr double pageWidth = 29.7; // A4 lying down: room for whole names and procedures
 constexpr double bodySize = 9;
 
 struct ColumnSpec
@@ -18,9 +19,9 @@ struct ColumnSpec
     double width;
 };
 
-constexpr ColumnSpec columns[] = {{"Hora", 1.2},     {"Paciente", 5.2},     {"Idade", 1.0},
-                                  {"Convenio", 2.6}, {"Procedimento", 3.4}, {"Telefone", 3.4},
-                                  {"Situacao", 2.2}};
+constexpr ColumnSpec columns[] = {{"Hora", 1.2},     {"Paciente", 6.6},     {"Idade", 1.1},
+                                  {"Convenio", 3.2}, {"Procedimento", 7.0}, {"Telefone", 5.6},
+                                  {"Situacao", 3.0}};
 
 TemplateElement text(double left, double top, double width, const QString &value, double size,
                      bool bold = false)
@@ -42,7 +43,7 @@ TemplateElement rule(double top)
     element.kind = TemplateElement::Kind::Line;
     element.left = margin;
     element.top = top;
-    element.width = 21.0 - 2 * margin;
+    element.width = pageWidth - 2 * margin;
     return element;
 }
 
@@ -58,13 +59,14 @@ QString fitted(const QString &value, double widthCm, double size)
 void addHeading(TemplatePage &page, const QDate &day, const QString &professional)
 {
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    page.elements << text(margin, 1.0, 19, QLatin1String(DayListLayout::title), 14, true)
-                  << text(margin, 1.75, 19,
+    page.elements << text(margin, 1.0, pageWidth - 2 * margin, QLatin1String(DayListLayout::title),
+                          14, true)
+                  << text(margin, 1.75, pageWidth - 2 * margin,
                           day.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" (") +
                               brazil.dayName(day.dayOfWeek()) + QLatin1Char(')'),
                           11)
-                  << text(margin, 2.35, 19, QStringLiteral("Profissional: ") + professional, 11,
-                          true);
+                  << text(margin, 2.35, pageWidth - 2 * margin,
+                          QStringLiteral("Profissional: ") + professional, 11, true);
     double left = margin;
     for (const ColumnSpec &column : columns) {
         page.elements << text(left, 3.0, column.width, QLatin1String(column.heading), bodySize,
@@ -86,6 +88,7 @@ ReportTemplate DayListLayout::build(const QDate &day, const QList<Line> &lines)
     ReportTemplate report;
     report.name = QStringLiteral("agenda_dia");
     report.a4 = true;
+    report.landscape = true;
     QString professional;
     int onPage = linesPerPage();
     for (const Line &line : lines) {
@@ -115,14 +118,16 @@ ReportTemplate DayListLayout::build(const QDate &day, const QList<Line> &lines)
     if (report.pages.isEmpty()) {
         report.pages.append(TemplatePage{});
         report.pages.last().elements
-            << text(margin, 1.0, 19, QLatin1String(title), 14, true)
-            << text(margin, 1.75, 19, day.toString(QStringLiteral("dd/MM/yyyy")), 11)
-            << text(margin, 3.0, 19, QStringLiteral("Nenhum horario neste dia."), 11);
+            << text(margin, 1.0, pageWidth - 2 * margin, QLatin1String(title), 14, true)
+            << text(margin, 1.75, pageWidth - 2 * margin,
+                    day.toString(QStringLiteral("dd/MM/yyyy")), 11)
+            << text(margin, 3.0, pageWidth - 2 * margin,
+                    QStringLiteral("Nenhum horario neste dia."), 11);
     }
     const int pages = int(report.pages.size());
     for (int i = 0; i < pages; ++i) {
-        TemplateElement footer =
-            text(margin, 28.3, 19, QStringLiteral("Pagina %1 de %2").arg(i + 1).arg(pages), 8);
+        TemplateElement footer = text(margin, 19.8, pageWidth - 2 * margin,
+                                      QStringLiteral("Pagina %1 de %2").arg(i + 1).arg(pages), 8);
         footer.align = TemplateElement::Align::Right;
         report.pages[i].elements << footer;
     }

@@ -6,8 +6,8 @@
 #include <QList>
 #include <QString>
 
-// The printed day sheet "Agenda do dia": an A4 page or more per professional, a line per
-// slot with time, patient, age, insurer, procedure and phone.
+// The printed day sheet "Agenda do dia": an A4 page (lying down) or more per professional, a
+// line per slot with time, patient, age, insurer, procedure and phone.
 namespace DayListLayout {
 
 inline constexpr char title[] = "Agenda do dia";
