@@ -28,7 +28,8 @@ CREATE TABLE IF NOT EXISTS agenda_historico (
     -- The logged-in professional (c_prof.id_prof) and the workstation's host name.
     id_usuario_historico INT DEFAULT NULL,
     estacao_historico VARCHAR(64) DEFAULT NULL,
-    -- 'marcado', 'desmarcado', 'desfeito' or the new status ('C', 'E', 'A', 'F').
+    -- 'marcado', 'desmarcado', 'desfeito', the new status ('C', 'E', 'A', 'F') or 'B'
+    -- (a status taken back: booked again).
     acao_historico VARCHAR(12) NOT NULL,
     id_agenda INT NOT NULL,
     data_agenda DATE DEFAULT NULL,

@@ -1,5 +1,6 @@
 #include "agendahistory.h"
 
+#include "bookingstatus.h"
 #include "connection.h"
 
 #include <QSysInfo>
@@ -50,4 +51,18 @@ QString AgendaHistory::slotHistory(int idAgenda)
 QString AgendaHistory::thisWorkstation()
 {
     return QSysInfo::machineHostName();
+}
+
+QString AgendaHistory::actionCaption(const QString &action)
+{
+    if (action == QLatin1String(booked))
+        return QStringLiteral("Marcado");
+    if (action == QLatin1String(cancelled))
+        return QStringLiteral("Desmarcado");
+    if (action == QLatin1String(undone))
+        return QStringLiteral("Desmarcacao desfeita");
+    if (action == QLatin1String(statusTakenBack))
+        return QStringLiteral("Situacao retirada");
+    const BookingStatus status = BookingStatuses::fromCode(action);
+    return status == BookingStatus::Booked ? action : BookingStatuses::caption(status);
 }

@@ -13,6 +13,8 @@ namespace AgendaHistory {
 inline constexpr char booked[] = "marcado";
 inline constexpr char cancelled[] = "desmarcado";
 inline constexpr char undone[] = "desfeito";
+// A status taken back (the booking reads as booked again).
+inline constexpr char statusTakenBack[] = "B";
 
 struct Author
 {
@@ -27,6 +29,9 @@ QString recordStatement(const Connection &connection, int idAgenda, const QStrin
 
 // The slot's history, newest first: when, action, patient, procedure, who, where, reason.
 QString slotHistory(int idAgenda);
+
+// What an acao_historico value means, for the screen: "Marcado", "Desmarcado", ...
+QString actionCaption(const QString &action);
 
 // The workstation's host name, as recorded.
 QString thisWorkstation();

@@ -1,6 +1,7 @@
 #include "bookingstatus.h"
 
 #include "connection.h"
+#include "transientretry.h"
 
 namespace {
 
@@ -86,4 +87,21 @@ QString BookingStatuses::changeStatement(const Connection &connection, int idAge
                           "nome_pac_agenda = %3 collate utf8mb4_bin and situacao_agenda <=> %4")
         .arg(sqlValue(connection, to), QString::number(idAgenda), connection.quoted(patientName),
              sqlValue(connection, from));
+}
+
+bool BookingStatuses::change(Connection &connection, int idAgenda, const QString &patientName,
+                             BookingStatus from, BookingStatus to,
+                             const AgendaHistory::Author &author)
+{
+    const QString update = changeStatement(connection, idAgenda, patientName, from, to);
+    const QString record = AgendaHistory::recordStatement(
+        connection, idAgenda,
+        code(to).isNull() ? QLatin1String(AgendaHistory::statusTakenBack) : code(to).toString(),
+        author);
+    return runTransaction(connection, [&] {
+        if (connection.execute(update) != 1)
+            return false;
+        connection.execute(record);
+        return true;
+    });
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "agendahistory.h"
+
 class Connection;
 
 // What became of a booking: the front desk marks arrival and absence, the professional
@@ -41,5 +43,10 @@ bool allows(BookingStatus from, BookingStatus to);
 // in the status the screen showed: a change made meanwhile elsewhere matches no row.
 QString changeStatement(const Connection &connection, int idAgenda, const QString &patientName,
                         BookingStatus from, BookingStatus to);
+
+// Changes the status as above and records it in agenda_historico, in one transaction: true
+// when stored; false, with nothing written, when the booking changed meanwhile.
+bool change(Connection &connection, int idAgenda, const QString &patientName, BookingStatus from,
+            BookingStatus to, const AgendaHistory::Author &author);
 
 } // namespace BookingStatuses

@@ -1,6 +1,7 @@
 // Arrival, absence and attendance marks of a booking, and the history row of each change.
 #include "agendahistory.h"
 #include "bookingstatus.h"
+#include "databaseerror.h"
 #include "testdatabase.h"
 
 #include <QTest>
@@ -120,6 +121,35 @@ private slots:
                      BookingStatuses::changeStatement(*front, 1, name, S::Arrived, S::Booked)),
                  1u);
         QCOMPARE(status(1), "-");
+    }
+
+    // The status and its history row are stored together; a refused change writes neither.
+    void aChangeAndItsHistoryRowAreOne()
+    {
+        const QString name = QStringLiteral("Maria da Silva");
+        const AgendaHistory::Author desk{3, QStringLiteral("recepcao-1")};
+        QVERIFY(BookingStatuses::change(*front, 1, name, S::Booked, S::Arrived, desk));
+        QVERIFY(!BookingStatuses::change(*other, 1, name, S::Booked, S::Missed, desk));
+        QVERIFY(BookingStatuses::change(*front, 1, name, S::Arrived, S::Booked, desk));
+        QVERIFY(!BookingStatuses::change(*front, 2, name, S::Booked, S::Arrived, desk));
+        QCOMPARE(status(1), "-");
+        QCOMPARE(TestDatabase::scalar("select group_concat(concat(acao_historico,'@',id_agenda) "
+                                      "order by id_historico) from agenda_historico"),
+                 "C@1,B@1");
+        const auto rows = front->select(AgendaHistory::slotHistory(1));
+        QStringList captions;
+        for (std::size_t r = 0; r < rows->rowCount(); ++r)
+            captions << AgendaHistory::actionCaption(rows->value(r, 1, FieldKind::Text).toString());
+        QCOMPARE(captions, (QStringList{"Situacao retirada", "Chegou"}));
+        // The history row goes with the change: when it cannot be written, the change is
+        // rolled back.
+        TestDatabase::run("alter table agenda_historico modify estacao_historico varchar(64) "
+                          "not null check (estacao_historico <> 'x')");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 BookingStatuses::change(*front, 1, name, S::Booked, S::Missed,
+                                                         {3, QStringLiteral("x")}));
+        QCOMPARE(status(1), "-");
+        QCOMPARE(TestDatabase::scalar("select count(*) from agenda_historico"), "2");
     }
 
     void theHistoryCopiesTheSlotWithItsAuthor()
