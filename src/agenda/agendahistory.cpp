@@ -2,6 +2,7 @@
 
 #include "bookingstatus.h"
 #include "connection.h"
+#include "rowstore.h"
 
 #include <QSysInfo>
 
@@ -65,4 +66,30 @@ QString AgendaHistory::actionCaption(const QString &action)
         return QStringLiteral("Situacao retirada");
     const BookingStatus status = BookingStatuses::fromCode(action);
     return status == BookingStatus::Booked ? action : BookingStatuses::caption(status);
+}
+
+QString AgendaHistory::describe(Connection &connection, int idAgenda)
+{
+    const auto rows = connection.select(slotHistory(idAgenda));
+    QStringList lines;
+    for (std::size_t r = 0; r < rows->rowCount(); ++r) {
+        const auto text = [&](int column) {
+            return rows->value(r, column, FieldKind::Text).toString().trimmed();
+        };
+        QString line = text(0) + QLatin1Char(' ') + actionCaption(text(1));
+        if (!text(2).isEmpty())
+            line += QStringLiteral(": ") + text(2);
+        if (!text(3).isEmpty())
+            line += QStringLiteral(" (") + text(3) + QLatin1Char(')');
+        if (!text(4).isEmpty())
+            line += QStringLiteral(", por ") + text(4);
+        if (!text(5).isEmpty())
+            line += QStringLiteral(" em ") + text(5);
+        line += QLatin1Char('.');
+        if (!text(6).isEmpty())
+            line += QStringLiteral(" Motivo: ") + text(6);
+        lines << line;
+    }
+    return lines.isEmpty() ? QStringLiteral("Nenhuma alteracao registrada neste horario.")
+                           : lines.join(QLatin1Char('\n'));
 }

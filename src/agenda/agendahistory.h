@@ -30,6 +30,10 @@ QString recordStatement(const Connection &connection, int idAgenda, const QStrin
 // The slot's history, newest first: when, action, patient, procedure, who, where, reason.
 QString slotHistory(int idAgenda);
 
+// The slot's history as the screens show it, newest first, a line per change:
+// "13/12/2026 09:01 Marcado: Maria da Silva (CONSULTA), por Ana em recepcao-1. Motivo: ...".
+QString describe(Connection &connection, int idAgenda);
+
 // What an acao_historico value means, for the screen: "Marcado", "Desmarcado", ...
 QString actionCaption(const QString &action);
 

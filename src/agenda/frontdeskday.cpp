@@ -106,10 +106,9 @@ const FrontDeskDay::Slot *FrontDeskDay::Grid::at(int row, int column) const
 
 QString FrontDeskDay::cellText(const Slot &slot)
 {
-    const QString time = slot.time.toString(QStringLiteral("HH:mm"));
     if (slot.isFree())
-        return time + QStringLiteral(" - livre");
-    QStringList lines{time + QStringLiteral(" - ") + slot.patient};
+        return QStringLiteral("livre");
+    QStringList lines{slot.patient};
     if (!slot.procedure.trimmed().isEmpty())
         lines << slot.procedure;
     lines << BookingStatuses::caption(slot.status);

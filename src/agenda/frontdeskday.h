@@ -58,8 +58,8 @@ struct Grid
 QList<Slot> read(const RowStore &rows);
 Grid arrange(const QList<Slot> &daySlots);
 
-// "hh:mm - patient", the procedure, the status and the phones, one per line; a free slot
-// reads "livre".
+// The patient, the procedure, the status and the phones, one per line (the row says the
+// time); a free slot reads "livre".
 QString cellText(const Slot &slot);
 
 // Age in whole years on `day`; -1 without a birth date.

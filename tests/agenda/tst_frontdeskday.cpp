@@ -53,15 +53,15 @@ private slots:
                               : QStringLiteral("-"));
         QCOMPARE(cells, (QStringList{
                             "-",
-                            "08:00 - livre",
-                            "08:00 - Maria Renomeada|CONSULTA|Chegou|"
+                            "livre",
+                            "Maria Renomeada|CONSULTA|Chegou|"
                             "Tel: (31)99999-0000 / (31)3333-0000",
-                            "08:30 - Pedro Sem Numero|EXAME|Marcado",
+                            "Pedro Sem Numero|EXAME|Marcado",
                             "-",
                             "-",
-                            "09:00 - Jose Lima|Faltou",
+                            "Jose Lima|Faltou",
                             "-",
-                            "09:00 - livre",
+                            "livre",
                         }));
         const FrontDeskDay::Slot &maria = *grid.at(0, 2);
         QCOMPARE(maria.bookedName, "Maria Antiga"); // what a change is guarded with
