@@ -58,6 +58,16 @@ QString BookingStatuses::caption(BookingStatus status)
     return QString::fromLatin1(entry(status).caption);
 }
 
+QString BookingStatuses::captionSql(const QString &column)
+{
+    QString sql = QStringLiteral("case %1").arg(column);
+    for (const Entry &e : entries)
+        if (e.code)
+            sql += QStringLiteral(" when '%1' then '%2'")
+                       .arg(QString(QLatin1Char(e.code)), QLatin1String(e.caption));
+    return sql + QStringLiteral(" else '%1' end").arg(caption(BookingStatus::Booked));
+}
+
 QColor BookingStatuses::colour(BookingStatus status)
 {
     return QColor::fromRgb(entry(status).colour);

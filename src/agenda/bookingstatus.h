@@ -32,6 +32,8 @@ QVariant code(BookingStatus status);
 BookingStatus fromCode(const QVariant &value);
 // "Marcado", "Chegou", "Em atendimento", "Atendido", "Faltou".
 QString caption(BookingStatus status);
+// The caption of the status held in `column`, as SQL, for a list that shows it.
+QString captionSql(const QString &column);
 // The background a list paints the booking with.
 QColor colour(BookingStatus status);
 
