@@ -128,7 +128,7 @@ CREATE TABLE IF NOT EXISTS `agenda` (
   -- An older database gets it from db/migrations/001-agenda-unique-slot.sql.
   UNIQUE KEY `agenda_prof_data_hora` (`id_profissional`, `data_agenda`, `hora_agenda`),
   -- A patient's bookings. The patient number, status, this key and agenda_historico
-  -- reach an older database from db/migrations/003-agenda-patient-status.sql.
+  -- reach an older database from db/migrations/004-agenda-patient-status.sql.
   KEY `agenda_paciente_data` (`id_paciente_agenda`, `data_agenda`),
   -- Old bookings kept by name only.
   KEY `agenda_nome_data` (`nome_pac_agenda`, `data_agenda`)

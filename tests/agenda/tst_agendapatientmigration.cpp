@@ -1,4 +1,4 @@
-// db/migrations/003-agenda-patient-status.sql on an older database whose bookings hold only
+// db/migrations/004-agenda-patient-status.sql on an older database whose bookings hold only
 // the patient's name.
 #include "testdatabase.h"
 
@@ -24,7 +24,7 @@ class TestAgendaPatientMigration : public QObject
 
     void migrate()
     {
-        TestDatabase::run(*c, sourceText("db/migrations/003-agenda-patient-status.sql"));
+        TestDatabase::run(*c, sourceText("db/migrations/004-agenda-patient-status.sql"));
     }
 
     // "id:number" for every slot, by id.
