@@ -105,7 +105,7 @@ int oneMinuteYear(Tdm &dm)
     Dialogs::install(&dialogs);
     AgendaScreen screen(dm);
     screen.show();
-    screen.enterScreen();
+    screen.enter();
     const auto find = [&](const char *name) { return screen.findChild<QWidget *>(name); };
     choose(screen.findChild<DbLookupComboBox *>(QStringLiteral("dbl_prof_cria_ag")),
            QStringLiteral("PROFISSIONAL"));
@@ -211,7 +211,7 @@ int main(int argc, char *argv[])
                              "hora_agenda < '09:00:00')"));
     AgendaScreen screen(dm);
     screen.show();
-    screen.enterScreen();
+    screen.enter();
     auto *box = screen.findChild<DbLookupComboBox *>(QStringLiteral("dbl_prof_cria_ag"));
     box->setCurrentIndex(0);
     emit box->activated(0);

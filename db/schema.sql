@@ -29,9 +29,13 @@ CREATE TABLE IF NOT EXISTS `c_paciente` (
   `foto_pac` LONGBLOB DEFAULT NULL,
   `dt_cad_pac` DATETIME DEFAULT NULL,
   `cns_pac` VARCHAR(20) DEFAULT NULL,
+  -- The digits of the CPF, for the duplicate check of a new patient. Computed by the
+  -- server and invisible: select * and inserts without a column list do not see it.
+  `cpf_digitos` VARCHAR(14) GENERATED ALWAYS AS (regexp_replace(`cpf`, '[^0-9]', '')) VIRTUAL INVISIBLE,
   PRIMARY KEY (`Id_paciente`),
   -- The patient search names this index in its statement.
-  KEY `nome_paciente` (`nome_pac`)
+  KEY `nome_paciente` (`nome_pac`),
+  KEY `cpf_digitos` (`cpf_digitos`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE IF NOT EXISTS `c_convenio` (

@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "agendaqueries.h"
 #include "databaseerror.h"
+#include "datebox.h"
 #include "dayslotcolour.h"
 #include "dbgrid.h"
 #include "dblookupcombobox.h"
@@ -76,7 +77,7 @@ std::optional<QTime> selectedTime(const QComboBox *box)
 
 } // namespace
 
-AgendaScreen::AgendaScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm), m_month(dm)
+AgendaScreen::AgendaScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm), m_month(dm)
 {
     setObjectName(QStringLiteral("pn_abrir_agenda"));
     resize(1284, 741);
@@ -132,6 +133,7 @@ void AgendaScreen::buildControls()
     for (QDateEdit *picker : {dtp_ini_ag, dtp_fim_ag}) {
         picker->setCalendarPopup(true);
         picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        DateBox::takeTypedDigits(picker);
         picker->hide();
     }
     Accessibility::setCaption(dtp_ini_ag, Label54);
@@ -291,7 +293,7 @@ std::optional<int> AgendaScreen::currentProfessional() const
     return id.isNull() ? std::nullopt : std::optional<int>(id.toInt());
 }
 
-void AgendaScreen::enterScreen()
+void AgendaScreen::enter()
 {
     dbl_prof_cria_ag->setKeyValue(QVariant()); // the reopened list stays on its first row
     m_dm.cds_cria_ag->close();

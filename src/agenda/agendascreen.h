@@ -3,8 +3,8 @@
 #include "generationinputs.h"
 #include "monthoccupancy.h"
 #include "occupancycalendar.h"
+#include "screen.h"
 
-#include <QWidget>
 #include <optional>
 
 class DbGrid;
@@ -22,14 +22,14 @@ class Tdm;
 
 // The agenda screen: a professional's slots are generated from step-by-step inputs, a
 // month calendar shows how full each day is, and a day's slots are listed and deleted.
-class AgendaScreen : public QWidget
+class AgendaScreen : public Screen
 {
     Q_OBJECT
 public:
     AgendaScreen(Tdm &dm, QWidget *parent = nullptr);
 
-    // The entry steps, once the main window has brought the screen to the front.
-    void enterScreen();
+    // "Abrir agenda profissional": the professionals are read again.
+    void enter() override;
 
     void dbl_prof_cria_agClick();
     void chb_domClick();

@@ -62,7 +62,7 @@ FieldDef statusCaptionField()
 
 } // namespace
 
-AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_atendimento"));
     setFont(tahoma(16, true));
@@ -157,12 +157,12 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : QWidget(parent), 
     Accessibility::exposeObjectNames(this);
 }
 
-void AttendanceScreen::setProfessional(std::optional<int> professional)
+void AttendanceScreen::setLoggedInProfessional(std::optional<int> professional)
 {
     m_professional = professional;
 }
 
-void AttendanceScreen::enterScreen()
+void AttendanceScreen::enter()
 {
     m_refresh->start();
     reloadDay();

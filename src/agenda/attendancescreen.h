@@ -1,10 +1,10 @@
 #pragma once
 
 #include "bookingstatus.h"
+#include "screen.h"
 
 #include <QDate>
 #include <QVariant>
-#include <QWidget>
 #include <optional>
 
 class DbEdit;
@@ -23,20 +23,24 @@ class Tdm;
 // double-click elsewhere shows the patient whose number is typed under "Prontuario: " (Enter
 // there shows it too). "Inicar atendimento" marks the chosen booking in attendance and shows
 // its patient; "Encerrar atendimento" marks it attended.
-class AttendanceScreen : public QWidget
+class AttendanceScreen : public Screen
 {
     Q_OBJECT
 public:
     explicit AttendanceScreen(Tdm &dm, QWidget *parent = nullptr);
 
     // The professional who logged in, whose day the grid lists; none lists nothing.
-    void setProfessional(std::optional<int> professional);
+    void setLoggedInProfessional(std::optional<int> professional) override;
     // Reloads the day list: bookings change at the front desk while the screen is away.
-    void enterScreen();
+    void enter() override;
 
     // Also Enter on a booking of the list.
     void DBGrid1DblClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     QLabel *Label77;
     DbGrid *DBGrid1;
     QPushButton *Button3;
@@ -44,10 +48,6 @@ public:
     QLabel *Label66;
     QLineEdit *ed_pront_pac;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     // Loads the patient named by the booking in `row`; false when the name leaves the
     // patient undecided (a message was shown).
     bool loadBookedPatient(int row);

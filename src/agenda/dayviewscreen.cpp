@@ -38,7 +38,7 @@ QLabel *caption(QWidget *parent, const char *name, const QString &text, const QR
 } // namespace
 
 DayViewScreen::DayViewScreen(Tdm &dm, QWidget *parent)
-    : QWidget(parent), m_dm(dm), m_refresh(new QTimer(this))
+    : Screen(parent), m_dm(dm), m_refresh(new QTimer(this))
 {
     setObjectName(QStringLiteral("pn_agenda_dia"));
     setAccessibleName(QStringLiteral("Agenda do dia"));
@@ -116,7 +116,7 @@ DayViewScreen::DayViewScreen(Tdm &dm, QWidget *parent)
     updateButtons();
 }
 
-void DayViewScreen::enterScreen()
+void DayViewScreen::enter()
 {
     m_refresh->start();
     showDay(QDate::currentDate());

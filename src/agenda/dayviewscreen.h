@@ -1,9 +1,9 @@
 #pragma once
 
 #include "frontdeskday.h"
+#include "screen.h"
 
 #include <QDate>
-#include <QWidget>
 #include <optional>
 
 class QDateEdit;
@@ -17,16 +17,16 @@ class Tdm;
 // a row per time. The receptionist marks arrivals and absences, reads a slot's history,
 // opens the patient (double-click or Enter) and prints the day sheet. The grid follows the
 // other workstations by itself, once a minute.
-class DayViewScreen : public QWidget
+class DayViewScreen : public Screen
 {
     Q_OBJECT
 public:
     explicit DayViewScreen(Tdm &dm, QWidget *parent = nullptr);
 
     // Shows today's slots, read now.
-    void enterScreen();
+    void enter() override;
     // Who the history names as author of a change.
-    void setLoggedInProfessional(std::optional<int> professional);
+    void setLoggedInProfessional(std::optional<int> professional) override;
 
     QDate day() const { return m_day; }
     // The slot of the chosen cell; none on an empty cell.

@@ -48,7 +48,7 @@ constexpr QPoint legendAt(11, 420);
 
 } // namespace
 
-SchedulingScreen::SchedulingScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+SchedulingScreen::SchedulingScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_agendamento"));
     setFont(tahoma(11, true));
@@ -235,14 +235,11 @@ void SchedulingScreen::connectBookingHandlers()
         });
 }
 
-void SchedulingScreen::bt_agendarClick()
+void SchedulingScreen::schedulePatient(int patientNumber)
 {
     reloadAgenda();
-    // No current patient (the list not loaded, or a new row not saved yet) reads as 0,
-    // which is no patient.
-    ed_busca_dados_agend->setText(
-        QString::number(m_dm.cds_pac->value(QStringLiteral("Id_paciente")).toInt()));
-    bt_dados_agend->click();
+    ed_busca_dados_agend->setText(QString::number(patientNumber));
+    bt_dados_agendClick();
 }
 
 void SchedulingScreen::bt_dados_agendClick()
@@ -263,7 +260,7 @@ void SchedulingScreen::loadTypedPatient()
         bt_dados_agendClick();
 }
 
-void SchedulingScreen::enterScreen()
+void SchedulingScreen::enter()
 {
     reloadAgenda();
     reloadNextBookings();

@@ -3,11 +3,11 @@
 #include "bookingrules.h"
 #include "daystate.h"
 #include "schedulingqueries.h"
+#include "screen.h"
 
 #include <QDate>
 #include <QHash>
 #include <QTime>
-#include <QWidget>
 #include <functional>
 #include <optional>
 
@@ -26,23 +26,23 @@ class Tdm;
 // The scheduling screen pn_agendamento: a patient looked up by number, with the name, birth
 // date, mother's name and CPF shown; below, the booking of that patient into a free slot of
 // a professional's day, and the patient's next bookings.
-class SchedulingScreen : public QWidget
+class SchedulingScreen : public Screen
 {
     Q_OBJECT
 public:
     explicit SchedulingScreen(Tdm &dm, QWidget *parent = nullptr);
 
     // "Agendar" on the patient screen, once the main window has brought this screen to the
-    // front: the lists are read again as on entering, then the current patient's number goes
-    // into the field and is looked up (the patient's bookings are read once, for that patient).
-    void bt_agendarClick();
+    // front: the lists are read again as on entering, then the patient's number goes into
+    // the field and is looked up (the patient's bookings are read once, for that patient).
+    void schedulePatient(int patientNumber);
     // Also Enter in the number field.
     void bt_dados_agendClick();
 
     // The screen came to the front: bookings change at other workstations meanwhile, so the
     // professionals, the month, the day and the patient's bookings are read again. The
     // patient shown and the number typed stay.
-    void enterScreen();
+    void enter() override;
 
     // Books the slot chosen in the day list for the patient whose number is in the field
     // (looked up first when it was typed and not looked up yet), after one question.
@@ -56,6 +56,11 @@ public:
     // the slot chosen in the day list.
     void dbg_proximos_agendDblClick();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     QLabel *Label78;
     QLineEdit *ed_busca_dados_agend;
     QPushButton *bt_dados_agend;
@@ -79,11 +84,6 @@ public:
     QLabel *lbl_proximos_agend;
     DbGrid *dbg_proximos_agend;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void buildBookingControls();
     void connectBookingHandlers();
 

@@ -15,7 +15,7 @@
 
 namespace {} // namespace
 
-LoginScreen::LoginScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+LoginScreen::LoginScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_login"));
     setAutoFillBackground(true);
@@ -87,6 +87,11 @@ LoginScreen::LoginScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     Handler::on(bt_acessar, &QPushButton::clicked, this, [this] { bt_acessarClick(); });
 }
 
+void LoginScreen::enter()
+{
+    dbl_prof_log->setFocus();
+}
+
 void LoginScreen::dbl_prof_logClick()
 {
     ed_senha_log->setFocus();
@@ -125,6 +130,5 @@ void LoginScreen::bt_acessarClick()
     if (outcome == LoginOutcome::NoChange)
         return;
     m_loggedIn = log.value(QStringLiteral("id_prof"));
-    if (m_access)
-        m_access(outcome);
+    emit accessGranted(outcome);
 }

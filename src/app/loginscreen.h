@@ -2,9 +2,9 @@
 
 #include "logindecision.h"
 
+#include "screen.h"
+
 #include <QVariant>
-#include <QWidget>
-#include <functional>
 
 class Tdm;
 class DbLookupComboBox;
@@ -13,17 +13,14 @@ class QPushButton;
 class QLabel;
 
 // The login screen pn_login: a professional, the password and "ACESSAR".
-class LoginScreen : public QWidget
+class LoginScreen : public Screen
 {
     Q_OBJECT
 public:
     LoginScreen(Tdm &dm, QWidget *parent = nullptr);
 
-    // Called with the outcome of a right password (the main window shows the menus).
-    void setAccessHandler(std::function<void(LoginOutcome)> handler)
-    {
-        m_access = std::move(handler);
-    }
+    // The focus goes to the professional list.
+    void enter() override;
 
     // The id_prof whose password was accepted last; null before any login.
     QVariant loggedInProfessional() const { return m_loggedIn; }
@@ -32,15 +29,18 @@ public:
     void ed_senha_logKeyDown(int key);
     void bt_acessarClick();
 
-    DbLookupComboBox *dbl_prof_log;
-    QLineEdit *ed_senha_log;
-    QPushButton *bt_acessar;
+signals:
+    // A right password: the main window shows the menus of the outcome's profile.
+    void accessGranted(LoginOutcome outcome);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    DbLookupComboBox *dbl_prof_log;
+    QLineEdit *ed_senha_log;
+    QPushButton *bt_acessar;
+
     Tdm &m_dm;
-    std::function<void(LoginOutcome)> m_access;
     QVariant m_loggedIn;
 };

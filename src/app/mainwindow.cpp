@@ -4,7 +4,8 @@
 #include "accessscreen.h"
 #include "agendascreen.h"
 #include "attendancescreen.h"
-#include "dblookupcombobox.h"
+#include "daylistprint.h"
+#include "dayviewscreen.h"
 #include "dialogs.h"
 #include "handler.h"
 #include "insurerscreen.h"
@@ -12,11 +13,12 @@
 #include "patientscreen.h"
 #include "pricetablescreen.h"
 #include "printcommands.h"
-#include "printerroles.h"
+#include "printerdevice.h"
 #include "printersscreen.h"
 #include "professionalscreen.h"
 #include "rvs.h"
 #include "schedulingscreen.h"
+#include "screen.h"
 #include "screenaccess.h"
 #include "screenframe.h"
 #include "settings.h"
@@ -26,20 +28,81 @@
 #include "version.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QSessionManager>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <cstring>
 
-QString imp_a4;
-QString imp_etic;
-QString imp_pulseira;
+namespace {
+
+template <typename S> Screen *make(Tdm &dm, PrinterRoles &)
+{
+    return new S(dm);
+}
+
+template <> Screen *make<PrintersScreen>(Tdm &, PrinterRoles &roles)
+{
+    return new PrintersScreen(roles);
+}
+
+struct TopMenu
+{
+    const char *name;
+    const char *caption;
+    LoginOutcome profile; // the login profile that shows it
+};
+
+const TopMenu topMenus[] = {
+    {"Paciente1", "Paciente", LoginOutcome::FullMenu},
+    {"Convenio1", "Convenio", LoginOutcome::FullMenu},
+    {"Agenda1", "Agenda", LoginOutcome::FullMenu},
+    {"Profissional1", "Profissional", LoginOutcome::FullMenu},
+    {"Preferenciasdosistema1", "Preferencias do sistema", LoginOutcome::FullMenu},
+    {"Atendimento1", "Atendimento", LoginOutcome::AttendanceOnly},
+};
+
+} // namespace
+
+struct Tf_prin_tolvana::MenuEntry
+{
+    const char *menu;    // its top-level item, or the item itself; none for no command
+    const char *command; // objectName
+    const char *caption;
+    const char *panel; // the screen the command brings to the front and enters
+    Screen *(*make)(Tdm &, PrinterRoles &) = nullptr;
+    QSize extent = {};                        // what the screen paints below its lowest control
+    void (Tf_prin_tolvana::*run)() = nullptr; // what a command without a screen does
+};
+
+std::span<const Tf_prin_tolvana::MenuEntry> Tf_prin_tolvana::menuEntries()
+{
+    // In menu order. No command brings the login screen back.
+    static const MenuEntry entries[] = {
+        {nullptr, nullptr, nullptr, "pn_login", make<LoginScreen>},
+        {"Paciente1", "ConsultaCadastro1", "Consulta / Cadastro", "pn_pac", make<PatientScreen>},
+        {"Convenio1", "Cadastro1", "Cadastro de Convenio", "pn_convenio_cad", make<InsurerScreen>},
+        {"Convenio1", "abelas1", "Tabelas", "pn_tabela", make<PriceTableScreen>},
+        // The day colours' legend is painted below the calendar, down to 770 pixels.
+        {"Agenda1", "Abriragenda1", "Abrir agenda profissional", "pn_abrir_agenda",
+         make<AgendaScreen>, QSize(0, 780)},
+        {"Agenda1", "Agendarpaciente1", "Agendamento de paciente", "pn_agendamento",
+         make<SchedulingScreen>},
+        {"Agenda1", "Agendadodia1", "Agenda do dia", "pn_agenda_dia", make<DayViewScreen>},
+        {"Profissional1", "Cadastro2", "Cadastro", "pn_cad_prof", make<ProfessionalScreen>},
+        {"Profissional1", "Acesso1", "Acesso", "pn_acesso", make<AccessScreen>},
+        {"Preferenciasdosistema1", "Impressoras1", "Impressoras", "pn_impressoras",
+         make<PrintersScreen>},
+        {"Preferenciasdosistema1", "Servidor1", "Servidor do banco de dados", nullptr, nullptr,
+         QSize(), &Tf_prin_tolvana::Servidor1Click},
+        {"Atendimento1", "Atendimento1", "Atendimento", "pn_atendimento", make<AttendanceScreen>},
+    };
+    return entries;
+}
 
 Tf_prin_tolvana::Tf_prin_tolvana(QWidget *parent)
     : QMainWindow(parent), m_stack(new QStackedWidget(this)),
@@ -53,55 +116,48 @@ Tf_prin_tolvana::Tf_prin_tolvana(QWidget *parent)
 
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    auto topMenu = [&](const char *name, const QString &caption) {
-        QMenu *menu = bar->addMenu(caption);
-        menu->setObjectName(QLatin1String(name));
-        menu->menuAction()->setObjectName(QLatin1String(name));
-        return menu;
-    };
-    Paciente1 = topMenu("Paciente1", QStringLiteral("Paciente"));
-    command(Paciente1, "ConsultaCadastro1", QStringLiteral("Consulta / Cadastro"),
-            &Tf_prin_tolvana::ConsultaCadastro1Click);
-    Convenio1 = topMenu("Convenio1", QStringLiteral("Convenio"));
-    command(Convenio1, "Cadastro1", QStringLiteral("Cadastro de Convenio"),
-            &Tf_prin_tolvana::Cadastro1Click);
-    command(Convenio1, "abelas1", QStringLiteral("Tabelas"), &Tf_prin_tolvana::abelas1Click);
-    Agenda1 = topMenu("Agenda1", QStringLiteral("Agenda"));
-    command(Agenda1, "Abriragenda1", QStringLiteral("Abrir agenda profissional"),
-            &Tf_prin_tolvana::Abriragenda1Click);
-    command(Agenda1, "Agendarpaciente1", QStringLiteral("Agendamento de paciente"),
-            &Tf_prin_tolvana::Agendarpaciente1Click);
-    Profissional1 = topMenu("Profissional1", QStringLiteral("Profissional"));
-    command(Profissional1, "Cadastro2", QStringLiteral("Cadastro"),
-            &Tf_prin_tolvana::Cadastro2Click);
-    command(Profissional1, "Acesso1", QStringLiteral("Acesso"), &Tf_prin_tolvana::Acesso1Click);
-    Preferenciasdosistema1 =
-        topMenu("Preferenciasdosistema1", QStringLiteral("Preferencias do sistema"));
-    command(Preferenciasdosistema1, "Impressoras1", QStringLiteral("Impressoras"),
-            &Tf_prin_tolvana::Impressoras1Click);
-    command(Preferenciasdosistema1, "Servidor1", QStringLiteral("Servidor do banco de dados"),
-            &Tf_prin_tolvana::Servidor1Click);
-    Atendimento1 = bar->addAction(QStringLiteral("Atendimento"));
-    Atendimento1->setObjectName(QStringLiteral("Atendimento1"));
-    Handler::on(Atendimento1, &QAction::triggered, this, [this] { Atendimento1Click(); });
-    // Nothing is reachable before login.
-    for (QAction *item : bar->actions())
+    for (const TopMenu &top : topMenus) {
+        const QString name = QLatin1String(top.name);
+        QMenu *menu = nullptr;
+        QAction *item = nullptr;
+        for (const MenuEntry &entry : menuEntries()) {
+            if (!entry.menu || name != QLatin1String(entry.menu))
+                continue;
+            QAction *command = nullptr;
+            if (std::strcmp(entry.command, top.name) == 0) {
+                // A command on the menu bar itself.
+                command = item = bar->addAction(QLatin1String(top.caption));
+            } else {
+                if (!menu) {
+                    menu = bar->addMenu(QLatin1String(top.caption));
+                    menu->setObjectName(name);
+                    item = menu->menuAction();
+                }
+                command = menu->addAction(QLatin1String(entry.caption));
+                command->setObjectName(QLatin1String(entry.command));
+            }
+            Handler::on(command, &QAction::triggered, this, [this, &entry] {
+                if (entry.run)
+                    (this->*entry.run)();
+                else
+                    enter(QLatin1String(entry.panel));
+            });
+        }
+        item->setObjectName(name);
+        m_menus.append({item, top.profile});
+        // Nothing is reachable before login.
         showMenu(item, false);
+    }
 
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager &manager) { commitData(manager); });
 
-    const Settings defaults;
-    m_startA4 = defaults.printerA4;
-    m_startEtic = defaults.printerEtiqueta;
-    m_startPulseira = defaults.printerPulseira;
+    setStartPrinters(Settings());
 }
 
 void Tf_prin_tolvana::setStartPrinters(const Settings &settings)
 {
-    m_startA4 = settings.printerA4;
-    m_startEtic = settings.printerEtiqueta;
-    m_startPulseira = settings.printerPulseira;
+    m_startPrinters = {settings.printerA4, settings.printerEtiqueta, settings.printerPulseira};
 }
 
 void Tf_prin_tolvana::showMenu(QAction *menuAction, bool shown)
@@ -118,59 +174,59 @@ Tf_prin_tolvana::~Tf_prin_tolvana()
     Dialogs::setParentWindow(nullptr);
 }
 
-QAction *Tf_prin_tolvana::command(QMenu *menu, const char *name, const QString &caption,
-                                  void (Tf_prin_tolvana::*handler)())
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    Handler::on(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    return action;
-}
-
-QWidget *Tf_prin_tolvana::addPanel(QWidget *panel, QSize extent)
-{
-    auto *frame = new ScreenFrame(panel, extent);
-    m_stack->addWidget(frame);
-    m_frames.insert(panel, frame);
-    m_panels.insert(panel->objectName(), panel);
-    return panel;
-}
-
 void Tf_prin_tolvana::attach(Tdm &dm, Trvs *rvs)
 {
     m_dm = &dm;
     m_rvs = rvs;
-    // Bottom to top; the login screen is the one in front.
-    professionals = new ProfessionalScreen(dm);
-    addPanel(professionals);
-    access = new AccessScreen(dm);
-    addPanel(access);
-    insurers = new InsurerScreen(dm);
-    addPanel(insurers);
-    priceTables = new PriceTableScreen(dm);
-    addPanel(priceTables);
-    printers = new PrintersScreen(imp_a4, imp_etic, imp_pulseira);
-    addPanel(printers);
-    agenda = new AgendaScreen(dm);
-    // The day colours' legend is painted below the calendar, down to 770 pixels.
-    addPanel(agenda, QSize(0, 780));
-    attendance = new AttendanceScreen(dm);
-    addPanel(attendance);
-    scheduling = new SchedulingScreen(dm);
-    addPanel(scheduling);
-    patients = new PatientScreen(dm);
-    addPanel(patients);
-    Handler::on(patients->bt_agendar, &QPushButton::clicked, this, [this] { bt_agendarClick(); });
-    addPrintCommands();
-    login = new LoginScreen(dm);
-    login->setAccessHandler([this](LoginOutcome outcome) { applyProfile(outcome); });
-    addPanel(login);
-    applyScreenAccess();
     bringToFront(QStringLiteral("pn_login"));
     Accessibility::exposeObjectNames(this);
 }
 
-void Tf_prin_tolvana::addPrintCommands()
+Screen *Tf_prin_tolvana::screen(const QString &panel)
+{
+    if (Screen *built = m_panels.value(panel))
+        return built;
+    if (!m_dm)
+        return nullptr;
+    for (const MenuEntry &entry : menuEntries())
+        if (entry.panel && panel == QLatin1String(entry.panel))
+            return build(entry);
+    return nullptr;
+}
+
+QWidget *Tf_prin_tolvana::panel(const QString &name)
+{
+    return screen(name);
+}
+
+Screen *Tf_prin_tolvana::build(const MenuEntry &entry)
+{
+    Screen *screen = entry.make(*m_dm, m_printers);
+    auto *frame = new ScreenFrame(screen, entry.extent);
+    m_stack->addWidget(frame);
+    m_frames.insert(screen, frame);
+    m_panels.insert(screen->objectName(), screen);
+    screen->setLoggedInProfessional(m_professional);
+    if (auto *login = qobject_cast<LoginScreen *>(screen))
+        Handler::on(login, &LoginScreen::accessGranted, this,
+                    [this](LoginOutcome outcome) { applyProfile(outcome); });
+    if (auto *patients = qobject_cast<PatientScreen *>(screen)) {
+        Handler::on(patients, &PatientScreen::scheduleRequested, this,
+                    [this](int patientNumber) { schedulePatient(patientNumber); });
+        addPrintCommands(*patients);
+    }
+    if (auto *day = qobject_cast<DayViewScreen *>(screen)) {
+        Handler::on(day, &DayViewScreen::openPatientRequested, this,
+                    [this](int patientNumber) { openPatient(patientNumber); });
+        Handler::on(day, &DayViewScreen::printDayRequested, this,
+                    [this](const QDate &date) { printDay(date); });
+    }
+    applyScreenAccess(screen);
+    Accessibility::exposeObjectNames(frame);
+    return screen;
+}
+
+void Tf_prin_tolvana::addPrintCommands(PatientScreen &patients)
 {
     static const char *const names[] = {"Imprimeprontuario1",
                                         "Imprimeetiqueta1",
@@ -186,8 +242,7 @@ void Tf_prin_tolvana::addPrintCommands()
                                            "Imprime Termo de Catarata"};
     const QList<Document> documents = allDocuments();
     for (int i = 0; i < documents.size(); ++i) {
-        QAction *action = patients->popup_pac->addAction(QString::fromLatin1(captions[i]));
-        action->setObjectName(QLatin1String(names[i]));
+        QAction *action = patients.addListCommand(names[i], QString::fromLatin1(captions[i]));
         const Document document = documents[i];
         Handler::on(action, &QAction::triggered, this, [this, document] { print(document); });
     }
@@ -197,11 +252,25 @@ void Tf_prin_tolvana::print(Document document)
 {
     if (!m_rvs || !allows(QStringLiteral("pn_pac")))
         return;
-    const QString role = QLatin1String(documentSpec(document).printerRole);
-    const QString printer = role == QLatin1String("imp_a4")     ? imp_a4
-                            : role == QLatin1String("imp_etic") ? imp_etic
-                                                                : imp_pulseira;
+    const QString printer =
+        m_printers.printer(QString::fromLatin1(documentSpec(document).printerRole));
     PrintCommands::print(*m_rvs, document, m_dm->cds_pac->currentValues(), printer);
+}
+
+void Tf_prin_tolvana::openPatient(int patientNumber)
+{
+    if (!enter(QStringLiteral("pn_pac")))
+        return;
+    qobject_cast<PatientScreen *>(m_panels.value(QStringLiteral("pn_pac")))
+        ->openPatient(patientNumber);
+}
+
+void Tf_prin_tolvana::printDay(const QDate &day)
+{
+    if (!m_rvs || !allows(QStringLiteral("pn_agenda_dia")))
+        return;
+    PrinterDevice::shared().selectByName(m_printers.printer(u"imp_a4"));
+    DayListPrint::print(*m_rvs->rvsys_agenda_dia, m_dm->my_tolvana, day);
 }
 
 void Tf_prin_tolvana::setUpdateCheck(std::unique_ptr<UpdateCheck> check)
@@ -214,23 +283,31 @@ bool Tf_prin_tolvana::allows(const QString &panel) const
     return ScreenAccess::allows(m_profile, panel);
 }
 
-void Tf_prin_tolvana::applyScreenAccess()
+void Tf_prin_tolvana::applyScreenAccess(Screen *screen)
 {
-    for (auto it = m_panels.cbegin(); it != m_panels.cend(); ++it) {
-        const bool allowed = allows(it.key());
-        m_frames.value(it.value())->setEnabled(allowed);
-        // A pop-up's commands do not follow their widget's enabled state.
-        for (QAction *action : it.value()->findChildren<QAction *>())
-            action->setEnabled(allowed);
-    }
+    const bool allowed = allows(screen->objectName());
+    m_frames.value(screen)->setEnabled(allowed);
+    // A pop-up's commands do not follow their widget's enabled state.
+    for (QAction *action : screen->findChildren<QAction *>())
+        action->setEnabled(allowed);
 }
 
 bool Tf_prin_tolvana::bringToFront(const QString &panel)
 {
-    QWidget *widget = m_panels.value(panel);
-    if (!widget || !allows(panel))
+    if (!allows(panel))
+        return false;
+    Screen *widget = screen(panel);
+    if (!widget)
         return false;
     m_stack->setCurrentWidget(m_frames.value(widget));
+    return true;
+}
+
+bool Tf_prin_tolvana::enter(const QString &panel)
+{
+    if (!bringToFront(panel))
+        return false;
+    m_panels.value(panel)->enter();
     return true;
 }
 
@@ -251,17 +328,15 @@ void Tf_prin_tolvana::showEvent(QShowEvent *event)
 
 void Tf_prin_tolvana::FormShow()
 {
-    imp_a4 = m_startA4;
-    imp_etic = m_startEtic;
-    imp_pulseira = m_startPulseira;
+    m_printers = m_startPrinters;
     setWindowTitle(QStringLiteral("Tolvana ") + pegaversao());
     if (m_updateCheck && m_updateCheck->isNewerVersionAvailable(false))
         m_quitRequested = m_updateCheck->update();
     bringToFront(QStringLiteral("pn_login"));
     if (m_dm && !m_dm->cds_log->isActive())
         m_dm->cds_log->open();
-    if (login)
-        login->dbl_prof_log->setFocus();
+    if (Screen *login = m_panels.value(QStringLiteral("pn_login")))
+        login->enter();
 }
 
 void Tf_prin_tolvana::applyProfile(LoginOutcome outcome)
@@ -270,37 +345,40 @@ void Tf_prin_tolvana::applyProfile(LoginOutcome outcome)
     if (!full && outcome != LoginOutcome::AttendanceOnly)
         return;
     m_profile = outcome;
-    applyScreenAccess();
-    for (QMenu *menu : {Paciente1, Convenio1, Agenda1, Profissional1, Preferenciasdosistema1})
-        showMenu(menu->menuAction(), full);
-    showMenu(Atendimento1, !full);
-    const QVariant professional = login->loggedInProfessional();
-    const std::optional<int> id =
+    for (Screen *screen : std::as_const(m_panels))
+        applyScreenAccess(screen);
+    for (const auto &[item, profile] : std::as_const(m_menus))
+        showMenu(item, profile == outcome);
+    const auto *login = qobject_cast<LoginScreen *>(m_panels.value(QStringLiteral("pn_login")));
+    const QVariant professional = login ? login->loggedInProfessional() : QVariant();
+    m_professional =
         professional.isNull() ? std::nullopt : std::optional<int>(professional.toInt());
-    attendance->setProfessional(id);
-    access->setLoggedInProfessional(id);
-    bringToFront(full ? QStringLiteral("pn_pac") : QStringLiteral("pn_atendimento"));
-    if (full)
-        patients->focusSearch();
-    else
-        attendance->enterScreen();
+    for (Screen *screen : std::as_const(m_panels))
+        screen->setLoggedInProfessional(m_professional);
+    if (!full) {
+        enter(QStringLiteral("pn_atendimento"));
+        return;
+    }
+    // The list is not read at login: the front desk starts by searching.
+    if (bringToFront(QStringLiteral("pn_pac")))
+        static_cast<PatientScreen *>(screen(QStringLiteral("pn_pac")))->focusSearch();
 }
 
 QList<UnsavedChanges::Screen> Tf_prin_tolvana::registryScreens()
 {
-    if (!patients)
-        return {};
-    const auto shows = [this](const char *panel) {
-        return [this, panel] { bringToFront(QLatin1String(panel)); };
-    };
-    return {
-        {QStringLiteral("Paciente"), [this] { return patients->hasUnsavedChanges(); },
-         [this] { return patients->saveChanges(); }, shows("pn_pac")},
-        {QStringLiteral("Profissional"), [this] { return professionals->hasUnsavedChanges(); },
-         [this] { return professionals->saveChanges(); }, shows("pn_cad_prof")},
-        {QStringLiteral("Convenio"), [this] { return insurers->hasUnsavedChanges(); },
-         [this] { return insurers->saveChanges(); }, shows("pn_convenio_cad")},
-    };
+    static const std::pair<const char *, const char *> registries[] = {
+        {"Paciente", "pn_pac"}, {"Profissional", "pn_cad_prof"}, {"Convenio", "pn_convenio_cad"}};
+    QList<UnsavedChanges::Screen> screens;
+    for (const auto &[name, panel] : registries) {
+        // A screen never shown holds nothing typed.
+        Screen *screen = m_panels.value(QLatin1String(panel));
+        if (!screen)
+            continue;
+        screens.append({QLatin1String(name), [screen] { return screen->hasUnsavedChanges(); },
+                        [screen] { return screen->saveChanges(); },
+                        [this, panel] { bringToFront(QLatin1String(panel)); }});
+    }
+    return screens;
 }
 
 bool Tf_prin_tolvana::mayClose()
@@ -331,62 +409,6 @@ void Tf_prin_tolvana::commitData(QSessionManager &manager)
         manager.cancel();
 }
 
-void Tf_prin_tolvana::ConsultaCadastro1Click()
-{
-    if (!bringToFront(QStringLiteral("pn_pac")))
-        return;
-    patients->ConsultaCadastro1Click();
-}
-
-void Tf_prin_tolvana::Cadastro1Click()
-{
-    if (!bringToFront(QStringLiteral("pn_convenio_cad")))
-        return;
-    insurers->Cadastro1Click();
-}
-
-void Tf_prin_tolvana::abelas1Click()
-{
-    if (!bringToFront(QStringLiteral("pn_tabela")))
-        return;
-    priceTables->abelas1Click();
-}
-
-void Tf_prin_tolvana::Abriragenda1Click()
-{
-    if (!bringToFront(QStringLiteral("pn_abrir_agenda")))
-        return;
-    agenda->enterScreen();
-}
-
-void Tf_prin_tolvana::Agendarpaciente1Click()
-{
-    if (!bringToFront(QStringLiteral("pn_agendamento")))
-        return;
-    scheduling->enterScreen();
-}
-
-void Tf_prin_tolvana::Cadastro2Click()
-{
-    if (!bringToFront(QStringLiteral("pn_cad_prof")))
-        return;
-    professionals->Cadastro2Click();
-}
-
-void Tf_prin_tolvana::Acesso1Click()
-{
-    if (!bringToFront(QStringLiteral("pn_acesso")))
-        return;
-    access->enterScreen();
-}
-
-void Tf_prin_tolvana::Impressoras1Click()
-{
-    if (!bringToFront(QStringLiteral("pn_impressoras")))
-        return;
-    printers->Impressoras1Click();
-}
-
 void Tf_prin_tolvana::Servidor1Click()
 {
     Settings current;
@@ -408,16 +430,10 @@ void Tf_prin_tolvana::Servidor1Click()
                                       .arg(path));
 }
 
-void Tf_prin_tolvana::Atendimento1Click()
-{
-    if (!bringToFront(QStringLiteral("pn_atendimento")))
-        return;
-    attendance->enterScreen();
-}
-
-void Tf_prin_tolvana::bt_agendarClick()
+void Tf_prin_tolvana::schedulePatient(int patientNumber)
 {
     if (!bringToFront(QStringLiteral("pn_agendamento")))
         return;
-    scheduling->bt_agendarClick(); // it enters the screen itself, for the new patient
+    static_cast<SchedulingScreen *>(screen(QStringLiteral("pn_agendamento")))
+        ->schedulePatient(patientNumber);
 }

@@ -2,29 +2,24 @@
 
 #include "document.h"
 #include "logindecision.h"
+#include "printerroles.h"
 #include "unsavedchanges.h"
 #include "updatecheck.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QMap>
 #include <memory>
 #include <optional>
+#include <span>
 
 class Tdm;
+class QDate;
 class Trvs;
 class QStackedWidget;
-class QMenu;
 class QAction;
-class LoginScreen;
 class PatientScreen;
-class InsurerScreen;
-class ProfessionalScreen;
-class PriceTableScreen;
-class AgendaScreen;
-class SchedulingScreen;
-class AttendanceScreen;
-class PrintersScreen;
-class AccessScreen;
+class Screen;
 class ScreenFrame;
 class QSessionManager;
 struct Settings;
@@ -37,93 +32,81 @@ public:
     explicit Tf_prin_tolvana(QWidget *parent = nullptr);
     ~Tf_prin_tolvana() override;
 
-    // Builds the screens on the data module's sources; done once dm exists, before the
-    // first show.
+    // Builds the login screen on the data module's sources; done once dm exists, before the
+    // first show. The other screens are built the first time they are brought to the front.
     void attach(Tdm &dm, Trvs *rvs);
     void setUpdateCheck(std::unique_ptr<UpdateCheck> check);
     // The printer roles' start values, which FormShow gives them (the settings file's
     // [printers] keys).
     void setStartPrinters(const Settings &settings);
+    const PrinterRoles &printerRoles() const { return m_printers; }
 
     // Brings a panel to the front and does nothing else; a panel the login may not use
     // stays behind (false).
     bool bringToFront(const QString &panel);
+    // What a menu command does: brings the panel to the front, then runs its screen's entry
+    // steps.
+    bool enter(const QString &panel);
     QWidget *frontPanel() const;
-    QWidget *panel(const QString &name) const { return m_panels.value(name); }
+    // The screen of a panel, built now if it was not yet; null for no such panel.
+    QWidget *panel(const QString &name);
 
     void FormShow();
     void applyProfile(LoginOutcome outcome);
     bool quitRequested() const { return m_quitRequested; }
 
-    // Menu commands.
-    void ConsultaCadastro1Click();
-    void Cadastro1Click();
-    void abelas1Click();
-    void Abriragenda1Click();
-    void Agendarpaciente1Click();
-    void Cadastro2Click();
-    void Acesso1Click();
-    void Impressoras1Click();
+    // "Agendar" on the patient screen: the scheduling screen, for that patient.
+    void schedulePatient(int patientNumber);
+    // "Servidor do banco de dados": the settings window.
     void Servidor1Click();
-    void Atendimento1Click();
-    // "Agendar" on the patient screen.
-    void bt_agendarClick();
 
     // Before the program ends: asks about registry changes not yet saved and saves them
     // when told to; false keeps the program running.
     bool mayClose();
-
-    QMenu *Paciente1;
-    QMenu *Convenio1;
-    QMenu *Agenda1;
-    QMenu *Profissional1;
-    QMenu *Preferenciasdosistema1;
-    QAction *Atendimento1;
-    LoginScreen *login = nullptr;
-    PatientScreen *patients = nullptr;
-    InsurerScreen *insurers = nullptr;
-    ProfessionalScreen *professionals = nullptr;
-    PriceTableScreen *priceTables = nullptr;
-    AgendaScreen *agenda = nullptr;
-    SchedulingScreen *scheduling = nullptr;
-    AttendanceScreen *attendance = nullptr;
-    PrintersScreen *printers = nullptr;
-    AccessScreen *access = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void addPrintCommands();
+    struct MenuEntry;
+    static std::span<const MenuEntry> menuEntries();
+
+    Screen *screen(const QString &panel);
+    // Builds a panel's screen: its frame, the access the login gives it and its wiring.
+    Screen *build(const MenuEntry &entry);
+    void addPrintCommands(PatientScreen &patients);
     // The patient grid's print commands act on the current patient.
     void print(Document document);
-    QAction *command(QMenu *menu, const char *name, const QString &caption,
-                     void (Tf_prin_tolvana::*handler)());
-    QWidget *addPanel(QWidget *panel, QSize extent = {});
+    // The front desk's day asks for a patient or the day sheet.
+    void openPatient(int patientNumber);
+    void printDay(const QDate &day);
     // A menu the profile hides is also disabled with all its commands, so that nothing
     // (the accessibility bus included) can trigger them.
     static void showMenu(QAction *menuAction, bool shown);
-    // The registry screens whose unsaved changes the way out asks about.
+    // The registry screens whose unsaved changes the way out asks about: those built.
     QList<UnsavedChanges::Screen> registryScreens();
     // The desktop session is ending: the same question as closing the window.
     void commitData(QSessionManager &manager);
-    // Enables the screens the login may use and disables the others as a whole.
-    void applyScreenAccess();
+    // Enables a screen when the login may use it, else disables it as a whole.
+    void applyScreenAccess(Screen *screen);
     bool allows(const QString &panel) const;
 
     Tdm *m_dm = nullptr;
     Trvs *m_rvs = nullptr;
     QStackedWidget *m_stack;
-    QMap<QString, QWidget *> m_panels;
+    // The screens built so far, by panel name, and their frames.
+    QMap<QString, Screen *> m_panels;
     QMap<QWidget *, ScreenFrame *> m_frames;
-    QString m_startA4;
-    QString m_startEtic;
-    QString m_startPulseira;
+    // The top-level menu items and the profile each belongs to.
+    QList<std::pair<QAction *, LoginOutcome>> m_menus;
+    PrinterRoles m_startPrinters;
+    PrinterRoles m_printers;
     std::unique_ptr<UpdateCheck> m_updateCheck;
     bool m_shown = false;
     bool m_quitRequested = false;
     bool m_closeSettled = false; // the question was answered; closing asks no more
     // Nobody has logged in until the login sets it.
     std::optional<LoginOutcome> m_profile;
+    std::optional<int> m_professional; // who logged in
 };

@@ -3,6 +3,7 @@
 #include "handler.h"
 #include "namedbutton.h"
 #include "printerdevice.h"
+#include "printerroles.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,9 +37,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QPoi
 
 } // namespace
 
-PrintersScreen::PrintersScreen(QString &imp_a4, QString &imp_etic, QString &imp_pulseira,
-                               QWidget *parent)
-    : QWidget(parent), m_imp_a4(imp_a4), m_imp_etic(imp_etic), m_imp_pulseira(imp_pulseira)
+PrintersScreen::PrintersScreen(PrinterRoles &roles, QWidget *parent)
+    : Screen(parent), m_roles(roles)
 {
     setObjectName(QStringLiteral("pn_impressoras"));
     setAutoFillBackground(true);
@@ -76,7 +76,7 @@ PrintersScreen::PrintersScreen(QString &imp_a4, QString &imp_etic, QString &imp_
             [this](QWidget *, QWidget *now) { focusChanged(now); });
 }
 
-void PrintersScreen::Impressoras1Click()
+void PrintersScreen::enter()
 {
     listarimpressorasClick();
     refreshLabels();
@@ -90,7 +90,7 @@ void PrintersScreen::listarimpressorasClick()
 
 void PrintersScreen::bt_def_imp_a4Click()
 {
-    m_imp_a4 = selectedLine();
+    m_roles.imp_a4 = selectedLine();
     refreshLabels();
 }
 
@@ -98,9 +98,9 @@ void PrintersScreen::bt_def_imp_eticClick(QObject *sender)
 {
     const QString printer = selectedLine();
     if (sender == bt_def_imp_etic)
-        m_imp_etic = printer;
+        m_roles.imp_etic = printer;
     else if (sender == bt_def_imp_puls)
-        m_imp_pulseira = printer;
+        m_roles.imp_pulseira = printer;
     refreshLabels();
 }
 
@@ -110,9 +110,9 @@ void PrintersScreen::refreshLabels()
         label->setText(text);
         label->adjustSize();
     };
-    show(lb_imp_a4, m_imp_a4);
-    show(lb_imp_etic, m_imp_etic);
-    show(lb_imp_pulseira, m_imp_pulseira);
+    show(lb_imp_a4, m_roles.imp_a4);
+    show(lb_imp_etic, m_roles.imp_etic);
+    show(lb_imp_pulseira, m_roles.imp_pulseira);
 }
 
 QString PrintersScreen::selectedLine() const

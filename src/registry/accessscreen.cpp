@@ -93,7 +93,7 @@ QString AccessUpdate::statement(const Connection &connection, int id, const Acce
     return sql;
 }
 
-AccessScreen::AccessScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+AccessScreen::AccessScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_acesso"));
     setAccessibleName(QStringLiteral("Acesso"));
@@ -152,7 +152,7 @@ AccessScreen::AccessScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     Handler::on(bt_salvar_acesso, &QPushButton::clicked, this, [this] { save(); });
 }
 
-void AccessScreen::enterScreen()
+void AccessScreen::enter()
 {
     reload(-1);
 }

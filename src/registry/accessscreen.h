@@ -1,7 +1,8 @@
 #pragma once
 
+#include "screen.h"
+
 #include <QVariant>
-#include <QWidget>
 #include <optional>
 
 enum class AccessVerdict;
@@ -39,17 +40,18 @@ QString statement(const Connection &connection, int id, const AccessValues &load
 } // namespace AccessUpdate
 
 // pn_acesso: who may log in, with which profile and password.
-class AccessScreen : public QWidget
+class AccessScreen : public Screen
 {
     Q_OBJECT
 public:
     explicit AccessScreen(Tdm &dm, QWidget *parent = nullptr);
 
     // Entering the screen lists every professional again.
-    void enterScreen();
+    void enter() override;
     // The professional logged in at this workstation, who cannot lock themselves out.
-    void setLoggedInProfessional(std::optional<int> id) { m_loggedIn = id; }
+    void setLoggedInProfessional(std::optional<int> id) override { m_loggedIn = id; }
 
+private:
     QLabel *lb_acesso;
     // Name, whether active, profile and whether a password is stored, as text.
     QTreeWidget *lst_prof_acesso;
@@ -59,7 +61,6 @@ public:
     QLineEdit *ed_senha2_acesso;
     QPushButton *bt_salvar_acesso;
 
-private:
     void reload(int keepId);
     void chosenChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void showChosen();

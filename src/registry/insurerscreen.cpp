@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-InsurerScreen::InsurerScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+InsurerScreen::InsurerScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_convenio_cad"));
     auto *page = new QVBoxLayout(this);
@@ -95,7 +95,7 @@ InsurerScreen::InsurerScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
                 [this] { bt_salva_convenioClick(); });
 }
 
-void InsurerScreen::Cadastro1Click()
+void InsurerScreen::enter()
 {
     lb_status_convenio->clear();
     m_dm.cds_convenio->close();

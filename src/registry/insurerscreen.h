@@ -1,8 +1,9 @@
 #pragma once
 
+#include "screen.h"
+
 #include <QList>
 #include <QPair>
-#include <QWidget>
 
 class Tdm;
 class DbGrid;
@@ -11,24 +12,26 @@ class StatusLine;
 
 // The insurer registry pn_convenio_cad: the insurers of c_convenio with their name and
 // table number. Its list cds_convenio is also the patient screen's insurer box.
-class InsurerScreen : public QWidget
+class InsurerScreen : public Screen
 {
     Q_OBJECT
 public:
     explicit InsurerScreen(Tdm &dm, QWidget *parent = nullptr);
 
-    // Handlers; the menu command brings the panel to the front first.
-    void Cadastro1Click();
+    // "Cadastro de Convenio": the list is read again.
+    void enter() override;
+
+    // Handlers.
     void bt_novo_convClick();
     void bt_editar_convClick();
     void bt_cancel_convenioClick();
     void bt_salva_convenioClick();
 
-    // A row being edited or changes not yet saved.
-    bool hasUnsavedChanges() const;
-    // Saves as "Salva" does; true when everything was stored.
-    bool saveChanges();
+    bool hasUnsavedChanges() const override;
+    // Saves as "Salva" does.
+    bool saveChanges() override;
 
+private:
     DbGrid *DBGrid2;
     QPushButton *bt_novo_conv;
     QPushButton *bt_editar_conv;
@@ -36,7 +39,6 @@ public:
     QPushButton *bt_salva_convenio;
     StatusLine *lb_status_convenio;
 
-private:
     Tdm &m_dm;
     QList<QPair<QString, QString>> m_captions; // field and caption, for messages
 };

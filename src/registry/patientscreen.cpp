@@ -11,8 +11,10 @@
 #include "namedbutton.h"
 #include "patientphoto.h"
 #include "patientsearch.h"
+#include "registrationdate.h"
 #include "registrysave.h"
 #include "rejectionmessage.h"
+#include "savequestions.h"
 #include "sortorder.h"
 #include "statusline.h"
 #include "tdm.h"
@@ -26,7 +28,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_pac"));
     auto *page = new QVBoxLayout(this);
@@ -115,8 +117,11 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(d
     Handler::on(bt_editar_pac, &QPushButton::clicked, this, [this] { bt_editar_pacClick(); });
     Handler::on(bt_cancelar_pac, &QPushButton::clicked, this, [this] { bt_cancelar_pacClick(); });
     Handler::on(bt_salva_pac, &QPushButton::clicked, this, [this] { bt_salva_pacClick(); });
+    Handler::on(bt_agendar, &QPushButton::clicked, this, [this] { bt_agendarClick(); });
     new PatientPhoto(
         dm, DBImage1, Button1, [this] { bt_cancelar_pacClick(); }, this);
+    m_questions = new SaveQuestions(*dm.cds_pac, QStringLiteral("cpf"), this);
+    new RegistrationDate(dm.my_tolvana, *dm.cds_pac, QStringLiteral("dt_cad_pac"), this);
 }
 
 void PatientScreen::buildFields(QGridLayout *grid)
@@ -190,7 +195,21 @@ void PatientScreen::focusSearch()
     ed_busca_pac->setFocus(Qt::OtherFocusReason);
 }
 
-void PatientScreen::ConsultaCadastro1Click()
+QAction *PatientScreen::addListCommand(const char *name, const QString &caption)
+{
+    QAction *action = popup_pac->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+void PatientScreen::bt_agendarClick()
+{
+    // No current patient (the list not loaded, or a new row not saved yet) reads as 0,
+    // which is no patient.
+    emit scheduleRequested(m_dm.cds_pac->value(QStringLiteral("Id_paciente")).toInt());
+}
+
+void PatientScreen::enter()
 {
     lb_status_pac->clear();
     focusSearch();
@@ -229,6 +248,17 @@ void PatientScreen::ed_busca_pacKeyDown(int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         bt_busca_pacClick();
+}
+
+void PatientScreen::openPatient(int number)
+{
+    if (hasUnsavedChanges()) {
+        Dialogs::current().inform(QStringLiteral("Ha alteracoes nao gravadas em Paciente. Grave "
+                                                 "ou cancele antes de abrir outro paciente."));
+        return;
+    }
+    ed_busca_pac->setText(QStringLiteral("#%1").arg(number));
+    bt_busca_pacClick();
 }
 
 void PatientScreen::bt_lista_pacClick()
@@ -270,6 +300,8 @@ void PatientScreen::bt_salva_pacClick()
 
 bool PatientScreen::saveChanges()
 {
+    if (!m_questions->cpfAccepted() || !m_questions->duplicatesAccepted(m_dm.my_tolvana))
+        return false;
     // The saved patient stays in front, listed and current, for the photo, "Agendar" and
     // the print commands.
     const RegistrySave::Told told{QStringLiteral("Paciente"), QStringLiteral("Id_paciente"),

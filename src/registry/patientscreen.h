@@ -1,8 +1,9 @@
 #pragma once
 
+#include "screen.h"
+
 #include <QList>
 #include <QPair>
-#include <QWidget>
 
 class Tdm;
 class DbGrid;
@@ -14,18 +15,22 @@ class DbImage;
 class DbNavigator;
 class QLineEdit;
 class QPushButton;
+class QAction;
 class QMenu;
 class StatusLine;
+class SaveQuestions;
 
 // The patient registry pn_pac: search, list, sort, create, correct and save patients.
-class PatientScreen : public QWidget
+class PatientScreen : public Screen
 {
     Q_OBJECT
 public:
     explicit PatientScreen(Tdm &dm, QWidget *parent = nullptr);
 
-    // Handlers; the menu command brings the panel to the front first.
-    void ConsultaCadastro1Click();
+    // "Consulta / Cadastro": the list is read again, the focus in the search box.
+    void enter() override;
+
+    // Handlers.
     void bt_busca_pacClick();
     void ed_busca_pacKeyDown(int key);
     void bt_lista_pacClick();
@@ -34,14 +39,28 @@ public:
     void bt_editar_pacClick();
     void bt_cancelar_pacClick();
     void bt_salva_pacClick();
+    // "Agendar": asks for the scheduling screen with the current patient.
+    void bt_agendarClick();
+    // Shows the patient of that number, as a search for "#number" does; with a record being
+    // edited or changes not saved, says so and shows nothing else.
+    void openPatient(int number);
 
-    // A row being edited or changes not yet saved.
-    bool hasUnsavedChanges() const;
-    // Saves as "Salvar" does; true when everything was stored.
-    bool saveChanges();
+    bool hasUnsavedChanges() const override;
+    // Saves as "Salvar" does.
+    bool saveChanges() override;
     // Where the front desk starts: the search box.
     void focusSearch();
+    // A command of the list's pop-up menu, acting on the current patient.
+    QAction *addListCommand(const char *name, const QString &caption);
 
+signals:
+    // The patient of that number is to be booked; 0 for no current patient.
+    void scheduleRequested(int patientNumber);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     QLineEdit *ed_busca_pac;
     QPushButton *bt_busca_pac;
     QPushButton *bt_lista_pac;
@@ -57,10 +76,6 @@ public:
     DbNavigator *DBNavigator1;
     StatusLine *lb_status_pac;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void buildFields(class QGridLayout *grid);
     void runSearch(const QString &statement);
     void openInsurers();
@@ -68,5 +83,6 @@ private:
     void openList();
 
     Tdm &m_dm;
+    SaveQuestions *m_questions = nullptr;
     QList<QPair<QString, QString>> m_captions; // field and caption in screen order, for messages
 };

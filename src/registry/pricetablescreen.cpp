@@ -32,7 +32,7 @@ DbLookupComboBox *lookup(QWidget *parent, const char *name, const QString &capti
 
 } // namespace
 
-PriceTableScreen::PriceTableScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+PriceTableScreen::PriceTableScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_tabela"));
     auto *page = new QVBoxLayout(this);
@@ -110,7 +110,7 @@ PriceTableScreen::PriceTableScreen(Tdm &dm, QWidget *parent) : QWidget(parent), 
     Handler::on(ed_fil_tab, &QLineEdit::textChanged, this, [this] { ed_fil_tabChange(); });
 }
 
-void PriceTableScreen::abelas1Click()
+void PriceTableScreen::enter()
 {
     // The box keeps the insurer chosen before and makes it current again in the new list.
     m_dm.cds_lista_conv->close();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "screen.h"
 
 class Tdm;
 class DbGrid;
@@ -10,24 +10,26 @@ class QPushButton;
 
 // The price-table lookup pn_tabela: an insurer, one of its competence dates, the procedures
 // of that table, narrowed down by name in memory. Nothing here writes to the database.
-class PriceTableScreen : public QWidget
+class PriceTableScreen : public Screen
 {
     Q_OBJECT
 public:
     explicit PriceTableScreen(Tdm &dm, QWidget *parent = nullptr);
 
-    // Handlers; the menu command brings the panel to the front first.
-    void abelas1Click();
+    // "Tabelas": the insurer list is read again.
+    void enter() override;
+
+    // Handlers.
     void dbl_convenioClick();
     void Button2Click();
     void ed_fil_tabChange();
 
+private:
     DbLookupComboBox *dbl_convenio;
     DbLookupComboBox *dbl_conv_comp;
     QPushButton *Button2;
     QLineEdit *ed_fil_tab;
     DbGrid *dbg_tabela;
 
-private:
     Tdm &m_dm;
 };

@@ -17,6 +17,7 @@
 #include "professionalrules.h"
 #include "registrysave.h"
 #include "rejectionmessage.h"
+#include "savequestions.h"
 #include "sortorder.h"
 #include "statusline.h"
 #include "tdm.h"
@@ -28,7 +29,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("pn_cad_prof"));
     auto *page = new QVBoxLayout(this);
@@ -107,6 +108,7 @@ ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : QWidget(paren
     Handler::on(bt_edita_prof, &QPushButton::clicked, this, [this] { bt_edita_profClick(); });
     Handler::on(bt_cancela_prof, &QPushButton::clicked, this, [this] { bt_cancela_profClick(); });
     Handler::on(bt_salva_prof, &QPushButton::clicked, this, [this] { bt_salva_profClick(); });
+    m_questions = new SaveQuestions(*dm.cds_prof, QStringLiteral("cpf_prof"), this);
 }
 
 void ProfessionalScreen::buildFields(QGridLayout *grid)
@@ -182,7 +184,7 @@ void ProfessionalScreen::buildFields(QGridLayout *grid)
     dbe_mail_prof = static_cast<DbEdit *>(controls.value(QStringLiteral("dbe_mail_prof")));
 }
 
-void ProfessionalScreen::Cadastro2Click()
+void ProfessionalScreen::enter()
 {
     lb_status_prof->clear();
     m_dm.cds_prof->close();
@@ -268,6 +270,8 @@ bool ProfessionalScreen::saveChanges()
         dbe_mail_prof->setFocus();
         return false;
     }
+    if (!m_questions->cpfAccepted())
+        return false;
     ClientDataSet &list = *m_dm.cds_prof;
     // Refused unless the row is still being edited or new.
     list.setValue(QStringLiteral("conselho_prof"), ownCouncil());

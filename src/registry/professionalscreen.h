@@ -1,8 +1,9 @@
 #pragma once
 
+#include "screen.h"
+
 #include <QList>
 #include <QPair>
-#include <QWidget>
 
 class Tdm;
 class DbGrid;
@@ -14,17 +15,20 @@ class DbImage;
 class QPushButton;
 class QGridLayout;
 class StatusLine;
+class SaveQuestions;
 
 // The professional registry pn_cad_prof: the clinic's professionals, who are also the
 // program's users, with their profession, council, specialities and photo.
-class ProfessionalScreen : public QWidget
+class ProfessionalScreen : public Screen
 {
     Q_OBJECT
 public:
     explicit ProfessionalScreen(Tdm &dm, QWidget *parent = nullptr);
 
-    // Handlers; the menu command brings the panel to the front first.
-    void Cadastro2Click();
+    // "Cadastro": the professionals and their lists are read again.
+    void enter() override;
+
+    // Handlers.
     void dblc_profissaoClick();
     void dbg_profTitleClick(int column);
     void bt_novo_profClick();
@@ -32,11 +36,11 @@ public:
     void bt_cancela_profClick();
     void bt_salva_profClick();
 
-    // A row being edited or changes not yet saved.
-    bool hasUnsavedChanges() const;
-    // Saves as "Salva" does; true when everything was stored.
-    bool saveChanges();
+    bool hasUnsavedChanges() const override;
+    // Saves as "Salva" does.
+    bool saveChanges() override;
 
+private:
     DbGrid *dbg_prof;
     DbText *dbt_id_prof;
     DbLookupComboBox *dblc_profissao;
@@ -53,7 +57,6 @@ public:
     QPushButton *bt_salva_prof;
     StatusLine *lb_status_prof;
 
-private:
     void buildFields(QGridLayout *grid);
     // The council name of the profession the current professional holds; null for none.
     QVariant councilName() const;
@@ -62,5 +65,6 @@ private:
     void showCouncil();
 
     Tdm &m_dm;
+    SaveQuestions *m_questions = nullptr;
     QList<QPair<QString, QString>> m_captions; // field and caption in screen order, for messages
 };

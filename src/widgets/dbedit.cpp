@@ -1,5 +1,6 @@
 #include "dbedit.h"
 
+#include "datetyping.h"
 #include "field.h"
 
 #include <QFocusEvent>
@@ -10,6 +11,7 @@ DbEdit::DbEdit(QWidget *parent)
 {
     m_binder.setControl(this);
     connect(this, &QLineEdit::textEdited, &m_binder, &FieldBinder::typed);
+    connect(this, &QLineEdit::textEdited, this, &DbEdit::typedDate);
     m_binder.show();
 }
 
@@ -34,6 +36,24 @@ void DbEdit::showField()
     FieldLink::capLength(this, m_mask.isEmpty() ? link.maxLength() : 0);
     setText(m_mask.toShown(link.displayText()));
     setReadOnly(m_fieldReadOnly || !link.canEdit());
+}
+
+void DbEdit::typedDate()
+{
+    const FieldDef *field = m_binder.link().field();
+    if (!field || field->kind != FieldKind::Date || !m_mask.isEmpty())
+        return;
+    // Digits only: the slashes of dd/mm/aaaa are placed as they are typed, and a whole date
+    // that does not exist is refused at once.
+    QString shown = text();
+    int cursor = cursorPosition();
+    DateTyping::place(shown, cursor);
+    if (shown != text()) {
+        setText(shown);
+        setCursorPosition(cursor);
+    }
+    if (DateTyping::isWhole(shown))
+        m_binder.checkReported();
 }
 
 void DbEdit::setFieldReadOnly(bool readOnly)

@@ -34,6 +34,7 @@ protected:
 
 private:
     void showField();
+    void typedDate();
     QString storedText() const;
 
     FieldBinder m_binder;

@@ -1,5 +1,6 @@
 #include "fieldbinder.h"
 
+#include "field.h"
 #include "handler.h"
 
 #include <QScopedValueRollback>
@@ -52,6 +53,15 @@ void FieldBinder::writeReported()
         return;
     const QScopedValueRollback guard(m_writing, true);
     Handler::run([this] { write(); });
+}
+
+void FieldBinder::checkReported()
+{
+    const FieldDef *field = m_link.field();
+    if (m_writing || !field || !m_link.isModified())
+        return;
+    const QScopedValueRollback guard(m_writing, true);
+    Handler::run([&] { FieldText::parse(m_text(), *field); });
 }
 
 bool FieldBinder::restore()

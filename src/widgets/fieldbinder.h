@@ -38,6 +38,9 @@ public:
     void write();
     // As write(), the error reported to the user, once even if the report takes the focus.
     void writeReported();
+    // Checks pending text against the field without writing it; a value the field does not
+    // take is reported at once with the field's own message and stays typed for correction.
+    void checkReported();
     // Esc: drops the pending text and shows the field again (the row stays in editing);
     // false when nothing was pending.
     bool restore();

@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressDialog>
@@ -167,7 +168,7 @@ private slots:
         dialogs = std::make_unique<ScriptedDialogs>();
         screen = std::make_unique<AgendaScreen>(*dm);
         screen->show();
-        screen->enterScreen();
+        screen->enter();
     }
 
     void cleanup()
@@ -319,6 +320,27 @@ private slots:
         QCOMPARE(whole, rows);
     }
 
+    // A click into a date box, anywhere in its day, and the date typed as digits.
+    void dateBoxesTakeTypedDigitsAfterOneClick_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("first day") << "dtp_ini_ag";
+        QTest::newRow("last day") << "dtp_fim_ag";
+    }
+    void dateBoxesTakeTypedDigitsAfterOneClick()
+    {
+        QFETCH(QString, box);
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        pickProfessional("ANA");
+        auto *dates = find<QDateEdit>(qPrintable(box));
+        QVERIFY(dates->isVisible());
+        auto *line = dates->findChild<QLineEdit *>();
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(dates, QStringLiteral("15032024"));
+        QCOMPARE(dates->date(), QDate(2024, 3, 15));
+    }
+
     void enteringListsEveryProfessionalAndShowsNone()
     {
         auto *box = find<DbLookupComboBox>("dbl_prof_cria_ag");
@@ -329,7 +351,7 @@ private slots:
         pickProfessional("BRUNO");
         QCOMPARE(dm->cds_cria_ag->value("id_prof").toInt(), bruno);
         find<QCheckBox>("chb_qua")->click();
-        screen->enterScreen();
+        screen->enter();
         QCOMPARE(box->currentIndex(), -1);
         QCOMPARE(dm->cds_cria_ag->value("id_prof").toInt(), ana);
         QVERIFY(find<QCheckBox>("chb_qua")->isChecked());
@@ -342,7 +364,7 @@ private slots:
         pickProfessional("BRUNO");
         doubleClickDay(QDate(2024, 3, 4));
         find<QListWidget>("ListBox1")->addItem("linha anterior");
-        screen->enterScreen();
+        screen->enter();
         QCOMPARE(lines(find<QListWidget>("ListBox1")), QStringList{"linha anterior"});
         QVERIFY(dm->cds_calend_v->isActive());
         QCOMPARE(dm->cds_calend_v->recordCount(), 1);
@@ -379,7 +401,7 @@ private slots:
         chooseInterval("30");
         QVERIFY(allShown({"Label56", "cb_alm_ini", "cb_alm_fim"}));
 
-        screen->enterScreen();
+        screen->enter();
         QVERIFY(allShown(dates));
         QVERIFY(allShown({"cb_hr_ini_agenda", "cb_hr_fim_agenda", "rg_int_age", "cb_alm_fim"}));
         QCOMPARE(find<QComboBox>("cb_hr_fim_agenda")->currentText(), "12");

@@ -161,7 +161,7 @@ private slots:
     void gridListsNothingBeforeALoginUnderItsTitleFont()
     {
         bookDays();
-        screen->enterScreen();
+        screen->enter();
         auto *grid = find<DbGrid>("DBGrid1");
         QCOMPARE(grid->model()->rowCount(), 0);
         QCOMPARE(grid->horizontalHeader()->font().pixelSize(), 16);
@@ -217,8 +217,8 @@ private slots:
         QFETCH(int, professional);
         QFETCH(QStringList, rows);
         bookDays();
-        screen->setProfessional(professional);
-        screen->enterScreen();
+        screen->setLoggedInProfessional(professional);
+        screen->enter();
         QCOMPARE(listed(), rows);
 
         TestDatabase::run(QStringLiteral("insert into agenda (id_profissional, data_agenda, "
@@ -226,7 +226,7 @@ private slots:
                                          "'07:00', 'NOVO')")
                               .arg(professional));
         QCOMPARE(listed(), rows);
-        screen->enterScreen();
+        screen->enter();
         QCOMPARE(listed(), QStringList{"07:00|NOVO||Marcado"} + rows);
     }
 
@@ -264,8 +264,8 @@ private slots:
                                          "hora_agenda, nome_pac_agenda) values (1, curdate(), "
                                          "'09:00', '%1')")
                               .arg(booked));
-        screen->setProfessional(1);
-        screen->enterScreen();
+        screen->setLoggedInProfessional(1);
+        screen->enter();
         load(QStringLiteral("9")); // below the booking: the typed number
         QCOMPARE(shownData().first(), QStringLiteral("ZECA SEM CONVENIO"));
 
@@ -371,8 +371,8 @@ private slots:
         bookDays();
         TestDatabase::run("update agenda set id_paciente_agenda = 7 where nome_pac_agenda = "
                           "'MARIA DAS DORES'");
-        screen->setProfessional(1);
-        screen->enterScreen();
+        screen->setLoggedInProfessional(1);
+        screen->enter();
         auto *grid = find<DbGrid>("DBGrid1");
         const auto chooseRow = [&](int row) {
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
@@ -425,8 +425,8 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QString, shown);
         bookDays();
-        screen->setProfessional(1);
-        screen->enterScreen();
+        screen->setLoggedInProfessional(1);
+        screen->enter();
         auto *grid = find<DbGrid>("DBGrid1");
         grid->setFocus();
         for (int i = 0; i < down; ++i)
@@ -465,8 +465,8 @@ private slots:
                                          "hora_agenda, nome_pac_agenda, nome_proced_agenda) "
                                          "values (1, curdate(), '14:00', \"%1\", '%2')")
                               .arg(patient, procedure));
-        screen->setProfessional(1);
-        screen->enterScreen();
+        screen->setLoggedInProfessional(1);
+        screen->enter();
         auto *grid = find<DbGrid>("DBGrid1");
         const QFontMetrics metrics(grid->font());
         QCOMPARE(listed(), QStringList{"14:00|" + patient + "|" + procedure + "|Marcado"});

@@ -75,7 +75,7 @@ private slots:
         screen = std::make_unique<DayViewScreen>(*dm);
         screen->setLoggedInProfessional(2);
         screen->show();
-        screen->enterScreen();
+        screen->enter();
     }
     void cleanup()
     {

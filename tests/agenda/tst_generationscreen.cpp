@@ -91,7 +91,7 @@ private slots:
         dialogs = std::make_unique<ScriptedDialogs>();
         screen = std::make_unique<AgendaScreen>(*dm);
         screen->show();
-        screen->enterScreen();
+        screen->enter();
     }
 
     void cleanup()

@@ -50,7 +50,7 @@ class TestSchedulingBooking : public QObject
     // The patient, the professional and the day, as a receptionist opens them.
     void openDay(const QString &patient)
     {
-        screen->enterScreen();
+        screen->enter();
         loadPatient(patient);
         pickProfessional(QStringLiteral("ANA OLIVEIRA"));
         find<OccupancyCalendar>("cal_agend")->setSelectedDate(day);
@@ -162,7 +162,7 @@ private slots:
 
     void activeProfessionalsAreListedByName()
     {
-        screen->enterScreen();
+        screen->enter();
         auto *box = find<DbLookupComboBox>("dbl_prof_agend");
         QStringList names;
         for (int i = 0; i < box->count(); ++i)
@@ -336,7 +336,7 @@ private slots:
 
     void noSlotChosenAsksForOne()
     {
-        screen->enterScreen();
+        screen->enter();
         loadPatient(QStringLiteral("7"));
         click(screen.get(), "bt_marcar_agend");
         click(screen.get(), "bt_desmarcar_agend");

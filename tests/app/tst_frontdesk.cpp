@@ -70,7 +70,8 @@ private slots:
                                       "nome_pac='Joana Nova'"),
                  QStringLiteral("2"));
         QCOMPARE(dm->cds_pac->value("Id_paciente").toInt(), 2);
-        QCOMPARE(window->patients->lb_status_pac->text(), QStringLiteral("Paciente 2 gravado."));
+        QCOMPARE(window->findChild<StatusLine *>("lb_status_pac")->text(),
+                 QStringLiteral("Paciente 2 gravado."));
     }
 
     void closingWithUnsavedTypingAsks_data()

@@ -81,7 +81,7 @@ private slots:
 
     void patientGridOffersTheSixPrintCommands()
     {
-        auto *popup = window->findChild<QMenu *>("popup_pac");
+        auto *popup = window->panel(QStringLiteral("pn_pac"))->findChild<QMenu *>("popup_pac");
         QStringList names;
         for (QAction *action : popup->actions())
             names << action->objectName();

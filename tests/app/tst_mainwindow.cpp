@@ -1,5 +1,4 @@
 #include "mainwindow.h"
-#include "printerroles.h"
 #include "rvs.h"
 #include "settings.h"
 #include "testdatabase.h"
@@ -139,15 +138,38 @@ private slots:
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         const Settings settings = Settings::loadFrom(file.fileName());
-        imp_a4 = imp_etic = imp_pulseira = QStringLiteral("left from before");
         openWindow(settings);
-        QCOMPARE((QStringList{imp_a4, imp_etic, imp_pulseira}), roles);
+        const PrinterRoles &printers = window->printerRoles();
+        QCOMPARE((QStringList{printers.imp_a4, printers.imp_etic, printers.imp_pulseira}), roles);
+    }
+
+    // Only the login is built before the window is painted; a screen is built the first
+    // time it comes to the front, with its menu's command.
+    void screensAreBuiltWhenFirstShown()
+    {
+        openWindow();
+        const auto built = [this](const char *panel) {
+            return window->findChild<QWidget *>(QLatin1String(panel)) != nullptr;
+        };
+        QVERIFY(built("pn_login"));
+        for (const char *panel :
+             {"pn_pac", "pn_convenio_cad", "pn_tabela", "pn_abrir_agenda", "pn_agendamento",
+              "pn_cad_prof", "pn_acesso", "pn_impressoras", "pn_atendimento"})
+            QVERIFY2(!built(panel), panel);
+        window->applyProfile(LoginOutcome::FullMenu);
+        QVERIFY(built("pn_pac"));
+        QVERIFY(!built("pn_abrir_agenda"));
+        window->findChild<QAction *>(QStringLiteral("Abriragenda1"))->trigger();
+        QVERIFY(built("pn_abrir_agenda"));
+        QCOMPARE(window->frontPanel()->objectName(), QStringLiteral("pn_abrir_agenda"));
+        QVERIFY(window->frontPanel()->isEnabledTo(window.get()));
     }
 
     void dayListMenuIsNamedForScreenReaders()
     {
         openWindow();
-        auto *menu = window->findChild<QMenu *>(QStringLiteral("pop_del_agenda"));
+        auto *menu =
+            window->panel(QStringLiteral("pn_abrir_agenda"))->findChild<QMenu *>("pop_del_agenda");
         QVERIFY(menu);
         menu->popup(window->mapToGlobal(QPoint(300, 400)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));

@@ -93,7 +93,7 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QStringList, shown);
         window->applyProfile(LoginOutcome::FullMenu);
-        QCOMPARE(window->frontPanel(), window->patients);
+        QCOMPARE(window->frontPanel(), window->panel(QStringLiteral("pn_pac")));
         if (row >= 0) {
             QTest::mouseClick(find<QPushButton>("bt_lista_pac"), Qt::LeftButton);
             auto *grid = find<DbGrid>("dbg_pac");

@@ -189,10 +189,10 @@ private slots:
         window->applyProfile(LoginOutcome::AttendanceOnly);
         dm->my_tolvana.setTraceStatements(true);
         sentStatements.clear();
-        window->ConsultaCadastro1Click();
-        window->Agendarpaciente1Click();
-        window->bt_agendarClick();
-        window->Acesso1Click();
+        window->enter(QStringLiteral("pn_pac"));
+        window->enter(QStringLiteral("pn_agendamento"));
+        window->schedulePatient(1);
+        window->enter(QStringLiteral("pn_acesso"));
         dm->my_tolvana.setTraceStatements(false);
         QVERIFY2(sentStatements.isEmpty(), qPrintable(sentStatements.join(QLatin1Char('\n'))));
         QCOMPARE(window->frontPanel()->objectName(), QStringLiteral("pn_atendimento"));

@@ -1,5 +1,6 @@
 #include "pdfpages.h"
 #include "printerdevice.h"
+#include "printerroles.h"
 #include "printersscreen.h"
 #include "scripteddialogs.h"
 
@@ -53,9 +54,10 @@ private:
     void selectLine(const QString &name);
     void press(const char *button) { control<QPushButton>(button)->click(); }
 
-    QString imp_a4;
-    QString imp_etic;
-    QString imp_pulseira;
+    PrinterRoles roles;
+    QString &imp_a4 = roles.imp_a4;
+    QString &imp_etic = roles.imp_etic;
+    QString &imp_pulseira = roles.imp_pulseira;
     PrintersScreen *screen = nullptr;
 };
 
@@ -64,7 +66,7 @@ void TestPrintersScreen::init()
     imp_a4.clear();
     imp_etic = QStringLiteral("slp440");
     imp_pulseira = QStringLiteral("ZDesigner GC420t");
-    screen = new PrintersScreen(imp_a4, imp_etic, imp_pulseira);
+    screen = new PrintersScreen(roles);
 }
 
 void TestPrintersScreen::cleanup()
@@ -140,13 +142,13 @@ void TestPrintersScreen::labelsWaitForTheFirstRefresh()
     // A choice made elsewhere shows only once the screen refreshes.
     imp_a4 = QStringLiteral("tolvana-a4");
     QCOMPARE(labelText("lb_imp_a4"), QStringLiteral("."));
-    screen->Impressoras1Click();
+    screen->enter();
     QCOMPARE(labelText("lb_imp_a4"), QStringLiteral("tolvana-a4"));
 }
 
 void TestPrintersScreen::openingShowsTheStartValues()
 {
-    screen->Impressoras1Click();
+    screen->enter();
     QCOMPARE(labelText("lb_imp_a4"), QString());
     QCOMPARE(labelText("lb_imp_etic"), QStringLiteral("slp440"));
     QCOMPARE(labelText("lb_imp_pulseira"), QStringLiteral("ZDesigner GC420t"));

@@ -37,7 +37,7 @@ private slots:
         screen = std::make_unique<InsurerScreen>(*dm);
         screen->resize(1284, 741);
         screen->show();
-        screen->Cadastro1Click();
+        screen->enter();
     }
 
     void cleanup()
@@ -128,7 +128,7 @@ private slots:
         auto other = TestDatabase::makeDm();
         InsurerScreen otherScreen(*other);
         otherScreen.show();
-        otherScreen.Cadastro1Click();
+        otherScreen.enter();
         dm->cds_convenio->moveTo(1); // Unimed
         other->cds_convenio->moveTo(1);
 

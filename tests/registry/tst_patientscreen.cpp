@@ -1,3 +1,4 @@
+#include "clientdataset.h"
 #include "dbgrid.h"
 #include "patientscreen.h"
 #include "patientsearch.h"
@@ -85,8 +86,9 @@ private slots:
         QTest::newRow("plain") << "Maria"
                                << "Maria";
         // LIKE escapes first (\ % _), then the client library doubles every backslash.
-        QTest::newRow("quote, backslash, percent") << "D'Arc\\ 50%"
-                                                   << "D\\'Arc\\\\\\\\ 50\\\\%";
+        // One word: words apart are searched each on its own (searchStatementForEachForm).
+        QTest::newRow("quote, backslash, percent") << "D'Arc\\50%"
+                                                   << "D\\'Arc\\\\\\\\50\\\\%";
         QTest::newRow("underscore") << "Jo_o"
                                     << "Jo\\\\_o";
     }
@@ -102,7 +104,7 @@ private slots:
 
     void enteringBeforeAnySearchShowsNoPatient()
     {
-        screen->ConsultaCadastro1Click();
+        screen->enter();
         QVERIFY(dm->cds_pac->isActive());
         QCOMPARE(dm->cds_pac->recordCount(), 0);
         QVERIFY2(dm->cds_convenio->isActive(), "the insurer box has its list");
@@ -238,9 +240,10 @@ private slots:
     {
         search(QStringLiteral("ninguem"));
         QVERIFY(dialogs->shown.isEmpty());
-        QCOMPARE(screen->lb_status_pac->text(), QStringLiteral("Nenhum paciente encontrado."));
+        QCOMPARE(screen->findChild<StatusLine *>("lb_status_pac")->text(),
+                 QStringLiteral("Nenhum paciente encontrado."));
         search(QStringLiteral("Maria"));
-        QCOMPARE(screen->lb_status_pac->text(), QString());
+        QCOMPARE(screen->findChild<StatusLine *>("lb_status_pac")->text(), QString());
     }
 
     void aRefusedValueTakesTheFocusBackAndNothingTypedIsLost()
@@ -248,7 +251,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(screen.get()));
         search(QStringLiteral("Carlos"));
         click(screen.get(), "bt_editar_pac");
-        type(screen.get(), "DBEdit3", QStringLiteral("31/02/2000"));
+        // A date still short of its year: a whole one is refused as soon as it is typed.
+        type(screen.get(), "DBEdit3", QStringLiteral("31/02/20"));
         auto *born = control<QLineEdit>(screen.get(), "DBEdit3");
         const QString refused = born->text();
         // The user goes on to the name and types on; the box waits for the key to be done.
@@ -258,7 +262,7 @@ private slots:
         QTest::keyClicks(name, QStringLiteral("Joana "));
         QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->texts().join('\n')));
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(dialogs->texts(), QStringList{"'31/02/2000' nao e uma data valida."});
+        QCOMPARE(dialogs->texts(), QStringList{"'31/02/20' nao e uma data valida."});
         QVERIFY2(born->hasFocus(), "the refused date takes the focus back");
         QCOMPARE(born->text(), refused);
         QCOMPARE(name->text(), QStringLiteral("Joana "));
@@ -322,7 +326,7 @@ private slots:
     {
         QVERIFY(QTest::qWaitForWindowActive(screen.get()));
         screen->findChild<QPushButton *>("bt_agendar")->setFocus();
-        screen->ConsultaCadastro1Click();
+        screen->enter();
         QVERIFY(screen->findChild<QLineEdit *>("ed_busca_pac")->hasFocus());
     }
 
@@ -541,6 +545,256 @@ private slots:
         click(screen.get(), "bt_lista_pac");
         emit grid->titleClick(1);
         QCOMPARE(dm->cds_pac->indexName(), QStringLiteral("nome_pac_ASC"));
+    }
+
+    // The search box read the way the front desk asks, on the statement's exact text.
+    void searchStatementForEachForm_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("statement");
+        const QString names =
+            QStringLiteral("select * from c_paciente use index(nome_paciente) where ");
+        const QString patients = QStringLiteral("select * from c_paciente where ");
+        const QString phones =
+            QStringLiteral("regexp_replace(cel_pac,'[^0-9]','') like '%1' or "
+                           "regexp_replace(tel_fixo_pac,'[^0-9]','') like '%1' ");
+        QTest::newRow("words in any order")
+            << "maria  santos" << names + "nome_pac like '%maria%' and nome_pac like '%santos%' ";
+        QTest::newRow("blanks around one word") << " Maria " << names + "nome_pac like '%Maria%' ";
+        QTest::newRow("no words") << "  " << names + "nome_pac like '%%' ";
+        QTest::newRow("each word literal") << "50% D'Arc\\"
+                                           << names + "nome_pac like '%50\\\\%%' and nome_pac like "
+                                                      "'%D\\'Arc\\\\\\\\%' ";
+        QTest::newRow("patient number") << "#123" << patients + "Id_paciente='123' ";
+        QTest::newRow("patient number, blanks") << " # 7 " << patients + "Id_paciente='7' ";
+        QTest::newRow("birth date") << "01/02/1980" << patients + "nascimento='1980-02-01' ";
+        QTest::newRow("birth date, one-digit day and month")
+            << "1/2/1980" << patients + "nascimento='1980-02-01' ";
+        QTest::newRow("a date that does not exist is text")
+            << "31/02/2020" << names + "nome_pac like '%31/02/2020%' ";
+        QTest::newRow("cpf with punctuation")
+            << "526.018.159-06"
+            << patients + "regexp_replace(cpf,'[^0-9]','')='52601815906' or " +
+                   phones.arg("%52601815906%");
+        QTest::newRow("phone with punctuation")
+            << "(31) 3222-1100" << patients + phones.arg("%3132221100%");
+        QTest::newRow("mobile, as long as a CPF")
+            << "(31)98765-4321"
+            << patients + "regexp_replace(cpf,'[^0-9]','')='31987654321' or " +
+                   phones.arg("%31987654321%");
+        QTest::newRow("part of a phone") << "98765-4321" << patients + phones.arg("%987654321%");
+        QTest::newRow("a number without # is digits") << "123" << patients + phones.arg("%123%");
+        QTest::newRow("# with letters is text") << "#12a" << names + "nome_pac like '%#12a%' ";
+    }
+    void searchStatementForEachForm()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, statement);
+        QCOMPARE(PatientSearch::statement(dm->my_tolvana, text), statement);
+    }
+
+    void searchFindsAPatientTheWayStaffAsk_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        const QStringList maria{"Maria dos Santos"};
+        QTest::newRow("first and last name") << "maria santos" << maria;
+        QTest::newRow("last name first, any case") << "SANTOS Maria" << maria;
+        QTest::newRow("accent-blind words") << "Joao batista" << QStringList{"João Batista"};
+        QTest::newRow("cpf, digits only") << "52601815906" << maria;
+        QTest::newRow("cpf with punctuation") << "526.018.159-06" << maria;
+        QTest::newRow("mobile with area code") << "(31) 98765-4321" << QStringList{"Pedro Alves"};
+        QTest::newRow("land line without area code") << "3222 1100" << QStringList{"Pedro Alves"};
+        QTest::newRow("birth date") << "01/02/1980" << QStringList{"Pedro Alves"};
+        QTest::newRow("patient number") << "#3" << QStringList{"Carlos Mariano"};
+        QTest::newRow("no wildcard in a word") << "maria %" << QStringList();
+    }
+    void searchFindsAPatientTheWayStaffAsk()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        TestDatabase::run(QStringLiteral(
+            "insert into c_paciente (Id_paciente, nome_pac, cpf, nascimento, cel_pac, "
+            "tel_fixo_pac) values "
+            "(6, 'Maria dos Santos', '526.018.159-06', '1975-03-04', NULL, NULL),"
+            "(7, 'Pedro Alves', NULL, '1980-02-01', '(31)98765-4321', '(31)3222-1100');"));
+        search(text);
+        QStringList listed = names();
+        listed.sort();
+        QCOMPARE(listed, found);
+    }
+
+    // A new patient: a wrong CPF is asked about; "Nao" keeps everything typed.
+    void aWrongCpfIsAskedAbout_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("Sim stores it") << int(Dialogs::Answer::Yes) << true;
+        QTest::newRow("Nao keeps it typed") << int(Dialogs::Answer::No) << false;
+    }
+    void aWrongCpfIsAskedAbout()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, stored);
+        search(QStringLiteral("Zeca"));
+        click(screen.get(), "bt_novo_pac");
+        type(screen.get(), "dbe_nome_pac", QStringLiteral("Zeca Novo"));
+        type(screen.get(), "dbe_cpf_pac", QStringLiteral("123.456.789-00"));
+        dialogs->answers << Dialogs::Answer(answer);
+        click(screen.get(), "bt_salva_pac");
+        QCOMPARE(dialogs->texts(),
+                 QStringList{"CPF invalido (digitos verificadores nao conferem). Gravar assim "
+                             "mesmo?"});
+        QCOMPARE(dialogs->shown[0].buttons, Dialogs::Buttons::YesNo);
+        QCOMPARE(TestDatabase::scalar("select count(*) from c_paciente where nome_pac='Zeca Novo'"),
+                 stored ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(saveEnabled(), !stored);
+        if (!stored) {
+            QCOMPARE(dm->cds_pac->state(), ClientDataSet::State::Insert);
+            QCOMPARE(control<QLineEdit>(screen.get(), "dbe_cpf_pac")->text(),
+                     QStringLiteral("123.456.789-00"));
+            QCOMPARE(dm->cds_pac->value("nome_pac").toString(), QStringLiteral("Zeca Novo"));
+        }
+    }
+
+    // Maria Aparecida's stored CPF 222.222.222-22 is wrong: she is saved without a word until
+    // her CPF itself is changed.
+    void anOldWrongCpfNeverBlocksItsRecord()
+    {
+        search(QStringLiteral("Aparecida"));
+        click(screen.get(), "bt_editar_pac");
+        type(screen.get(), "DBEdit6", QStringLiteral("Joana Maria"));
+        click(screen.get(), "bt_salva_pac");
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->texts().join('\n')));
+        QCOMPARE(TestDatabase::scalar("select mae_pac from c_paciente where Id_paciente=1"),
+                 QStringLiteral("Joana Maria"));
+
+        click(screen.get(), "bt_editar_pac");
+        type(screen.get(), "dbe_cpf_pac", QStringLiteral("222.222.222-23"));
+        click(screen.get(), "bt_salva_pac"); // no answer scripted: Cancel, nothing stored
+        QCOMPARE(dialogs->texts().size(), 1);
+        QVERIFY(dialogs->texts()[0].startsWith(QStringLiteral("CPF invalido")));
+        QCOMPARE(TestDatabase::scalar("select cpf from c_paciente where Id_paciente=1"),
+                 QStringLiteral("222.222.222-22"));
+        type(screen.get(), "dbe_cpf_pac", QStringLiteral("52601815906"));
+        click(screen.get(), "bt_salva_pac");
+        QCOMPARE(dialogs->texts().size(), 1);
+        QCOMPARE(TestDatabase::scalar("select cpf from c_paciente where Id_paciente=1"),
+                 QStringLiteral("52601815906"));
+    }
+
+    void aSecondRecordOfTheSamePersonIsAskedAbout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("born");
+        QTest::addColumn<QString>("cpf");
+        QTest::addColumn<QString>("named"); // the matches the question names
+        const QString joana = QStringLiteral(
+            "12 - Joana D'Arc Ferreira (01/02/1980); 13 - Joâna D'ARC Ferreira (01/02/1980)");
+        QTest::newRow("same name and birth date, accent- and case-blind") << "joana d'arc ferreira"
+                                                                          << "01/02/1980"
+                                                                          << "" << joana;
+        QTest::newRow("the same CPF with other punctuation") << "Outra Pessoa"
+                                                             << ""
+                                                             << "52601815906"
+                                                             << "14 - Ana Lucia Prado (05/06/1990)";
+        QTest::newRow("same name, another birth date") << "Joana D'Arc Ferreira"
+                                                       << "02/02/1980"
+                                                       << ""
+                                                       << "";
+        QTest::newRow("same name, no birth date") << "Joana D'Arc Ferreira"
+                                                  << ""
+                                                  << ""
+                                                  << "";
+    }
+    void aSecondRecordOfTheSamePersonIsAskedAbout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, born);
+        QFETCH(QString, cpf);
+        QFETCH(QString, named);
+        TestDatabase::run(
+            QStringLiteral("insert into c_paciente (Id_paciente, nome_pac, nascimento, cpf) values "
+                           "(12, 'Joana D''Arc Ferreira', '1980-02-01', NULL),"
+                           "(13, 'Joâna D''ARC Ferreira', '1980-02-01', NULL),"
+                           "(14, 'Ana Lucia Prado', '1990-06-05', '526.018.159-06');"));
+        click(screen.get(), "bt_novo_pac");
+        type(screen.get(), "dbe_nome_pac", name);
+        if (!born.isEmpty())
+            type(screen.get(), "DBEdit3", born);
+        if (!cpf.isEmpty())
+            type(screen.get(), "dbe_cpf_pac", cpf);
+        dialogs->answers << Dialogs::Answer::No;
+        click(screen.get(), "bt_salva_pac");
+        const QString count = QStringLiteral("select count(*) from c_paciente");
+        if (named.isEmpty()) {
+            QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->texts().join('\n')));
+            QCOMPARE(TestDatabase::scalar(count), QStringLiteral("9"));
+            return;
+        }
+        QCOMPARE(dialogs->texts(),
+                 QStringList{"Ja existe paciente com este CPF ou com o mesmo nome e data de "
+                             "nascimento: " +
+                             named + ". Gravar outro cadastro assim mesmo?"});
+        QCOMPARE(TestDatabase::scalar(count), QStringLiteral("8"));
+        QCOMPARE(dm->cds_pac->state(), ClientDataSet::State::Insert);
+        QVERIFY(saveEnabled());
+        // "Sim" stores the second record all the same.
+        dialogs->answers << Dialogs::Answer::Yes;
+        click(screen.get(), "bt_salva_pac");
+        QCOMPARE(TestDatabase::scalar(count), QStringLiteral("9"));
+        QVERIFY(!saveEnabled());
+    }
+
+    // Every new patient gets the server's date as the registration date; a date typed stays.
+    void newPatientsGetTheServersDate()
+    {
+        search(QStringLiteral("Zeca"));
+        click(screen.get(), "bt_novo_pac");
+        type(screen.get(), "dbe_nome_pac", QStringLiteral("Zeca Primeiro"));
+        click(screen.get(), "bt_novo_pac");
+        type(screen.get(), "dbe_nome_pac", QStringLiteral("Zeca Segundo"));
+        click(screen.get(), "bt_novo_pac");
+        type(screen.get(), "dbe_nome_pac", QStringLiteral("Zeca Terceiro"));
+        type(screen.get(), "DBEdit23", QStringLiteral("02/03/2019"));
+        click(screen.get(), "bt_salva_pac");
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->texts().join('\n')));
+        QCOMPARE(TestDatabase::scalar(
+                     "select group_concat(nome_pac, ' ', dt_cad_pac = curdate() order by "
+                     "nome_pac) from c_paciente where nome_pac like 'Zeca%'"),
+                 QStringLiteral("Zeca Primeiro 1,Zeca Segundo 1,Zeca Terceiro 0"));
+        QCOMPARE(TestDatabase::scalar("select dt_cad_pac from c_paciente where nome_pac='Zeca "
+                                      "Terceiro'"),
+                 QStringLiteral("2019-03-02 00:00:00"));
+    }
+
+    // The birth date box takes digits and places the slashes; an impossible date is refused
+    // as soon as it is whole, and stays typed for correction.
+    void theBirthDateBoxPlacesTheSlashesAndRefusesAtOnce()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        search(QStringLiteral("Carlos"));
+        click(screen.get(), "bt_editar_pac");
+        auto *born = control<QLineEdit>(screen.get(), "DBEdit3");
+        born->setFocus();
+        born->selectAll();
+        QTest::keyClicks(born, QStringLiteral("3102202"));
+        QCOMPARE(born->text(), QStringLiteral("31/02/202"));
+        QVERIFY(dialogs->shown.isEmpty());
+        QTest::keyClicks(born, QStringLiteral("0"));
+        QCOMPARE(dialogs->texts(), QStringList{"'31/02/2020' nao e uma data valida."});
+        QVERIFY(born->hasFocus());
+        QCOMPARE(born->text(), QStringLiteral("31/02/2020"));
+        // Corrected with Backspace and digits, it is stored as typed.
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(born, Qt::Key_Backspace);
+        QCOMPARE(born->text(), QStringLiteral("31/0"));
+        QTest::keyClicks(born, QStringLiteral("11980"));
+        QCOMPARE(born->text(), QStringLiteral("31/01/1980"));
+        click(screen.get(), "bt_salva_pac");
+        QCOMPARE(dialogs->texts().size(), 1);
+        QCOMPARE(TestDatabase::scalar("select nascimento from c_paciente where Id_paciente=3"),
+                 QStringLiteral("1980-01-31"));
     }
 
     void titleClickSortsAccentedNamesWithTheirLetter()

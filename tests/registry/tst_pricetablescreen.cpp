@@ -78,7 +78,7 @@ private slots:
         screen = std::make_unique<PriceTableScreen>(*dm);
         screen->resize(1284, 741);
         screen->show();
-        screen->abelas1Click();
+        screen->enter();
     }
 
     void cleanup()
@@ -230,7 +230,7 @@ private slots:
         // Meanwhile a new insurer now comes first in the list.
         TestDatabase::run(QStringLiteral(
             "insert into c_convenio (id_convenio, nome_convenio) values (4, 'Amil')"));
-        screen->abelas1Click();
+        screen->enter();
         QCOMPARE(dm->cds_lista_conv->recordCount(), 4);
         QCOMPARE(dm->cds_lista_conv->value("id_convenio").toInt(), 2);
         QCOMPARE(screen->findChild<DbLookupComboBox *>("dbl_convenio")->text(),

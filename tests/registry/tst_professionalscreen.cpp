@@ -1,3 +1,4 @@
+#include "clientdataset.h"
 #include "dbgrid.h"
 #include "dbimage.h"
 #include "dblookupcombobox.h"
@@ -90,7 +91,7 @@ private slots:
         screen = std::make_unique<ProfessionalScreen>(*dm);
         screen->resize(1284, 741);
         screen->show();
-        screen->Cadastro2Click();
+        screen->enter();
     }
 
     void cleanup()
@@ -212,7 +213,7 @@ private slots:
     void reenteringKeepsTheChosenProfessionsSpecialities()
     {
         choose(screen.get(), "dblc_profissao", QStringLiteral("Enfermeiro"));
-        screen->Cadastro2Click();
+        screen->enter();
         QCOMPARE(items(screen.get(), "dblc_especialidade"), QStringList{"Obstetricia"});
         QCOMPARE(items(screen.get(), "dblc_especialidade2"), QStringList{"Obstetricia"});
         QCOMPARE(dm->cds_prof->changeCount(), 0);
@@ -295,6 +296,62 @@ private slots:
                  stored);
     }
 
+    // A CPF whose check digits fail is asked about when it is typed; a professional whose
+    // stored CPF was already wrong is saved without a word while it stays as it is.
+    void aWrongCpfIsAskedAboutOnlyWhenItIsTyped()
+    {
+        TestDatabase::run(
+            QStringLiteral("update c_prof set cpf_prof='111.111.111-11' where id_prof=1;"));
+        click(screen.get(), "bt_cancela_prof");
+        click(screen.get(), "bt_edita_prof");
+        type(screen.get(), "dbe_mae", QStringLiteral("Helena Maria"));
+        click(screen.get(), "bt_salva_prof");
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->texts().join('\n')));
+        QCOMPARE(TestDatabase::scalar("select mae_prof from c_prof where id_prof=1"),
+                 QStringLiteral("Helena Maria"));
+
+        click(screen.get(), "bt_edita_prof");
+        type(screen.get(), "dbe_cpf", QStringLiteral("12345678900"));
+        dialogs->answers << Dialogs::Answer::No;
+        click(screen.get(), "bt_salva_prof");
+        QCOMPARE(dialogs->texts(),
+                 QStringList{"CPF invalido (digitos verificadores nao conferem). Gravar assim "
+                             "mesmo?"});
+        QVERIFY(saveEnabled());
+        QVERIFY(dm->cds_prof->isEditing());
+        QCOMPARE(screen->findChild<QLineEdit *>("dbe_cpf")->text(),
+                 QStringLiteral("123.456.789-00"));
+        QCOMPARE(TestDatabase::scalar("select cpf_prof from c_prof where id_prof=1"),
+                 QStringLiteral("111.111.111-11"));
+
+        dialogs->answers << Dialogs::Answer::Yes;
+        click(screen.get(), "bt_salva_prof");
+        QCOMPARE(dialogs->texts().size(), 2);
+        QVERIFY(!saveEnabled());
+        QCOMPARE(TestDatabase::scalar("select cpf_prof from c_prof where id_prof=1"),
+                 QStringLiteral("123.456.789-00"));
+    }
+
+    void aNewProfessionalWithAWrongCpfIsAskedAbout()
+    {
+        click(screen.get(), "bt_novo_prof");
+        type(screen.get(), "DBEdit4", QStringLiteral("Zelia Nova"));
+        type(screen.get(), "dbe_cpf", QStringLiteral("52601815907"));
+        type(screen.get(), "dbe_mail_prof", QStringLiteral("zelia@clinica.com"));
+        dialogs->answers << Dialogs::Answer::No;
+        click(screen.get(), "bt_salva_prof");
+        QCOMPARE(dialogs->texts().size(), 1);
+        QVERIFY(dialogs->texts()[0].startsWith(QStringLiteral("CPF invalido")));
+        QCOMPARE(TestDatabase::scalar("select count(*) from c_prof"), QStringLiteral("3"));
+        QCOMPARE(dm->cds_prof->state(), ClientDataSet::State::Insert);
+        // Corrected, it is stored without a question.
+        type(screen.get(), "dbe_cpf", QStringLiteral("52601815906"));
+        click(screen.get(), "bt_salva_prof");
+        QCOMPARE(dialogs->texts().size(), 1);
+        QCOMPARE(TestDatabase::scalar("select cpf_prof from c_prof where nome_prof='Zelia Nova'"),
+                 QStringLiteral("526.018.159-06"));
+    }
+
     void anInvalidEmailIsRefusedAndTheBoxTakesTheFocus()
     {
         click(screen.get(), "bt_edita_prof");
@@ -355,7 +412,7 @@ private slots:
         auto other = TestDatabase::makeDm();
         ProfessionalScreen otherScreen(*other);
         otherScreen.show();
-        otherScreen.Cadastro2Click();
+        otherScreen.enter();
 
         click(screen.get(), "bt_edita_prof");
         type(screen.get(), "dbe_mae", QStringLiteral("Primeira"));

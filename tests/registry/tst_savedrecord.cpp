@@ -100,7 +100,7 @@ private slots:
             auto *professionals = new ProfessionalScreen(*dm);
             screen.reset(professionals);
             screen->show();
-            professionals->Cadastro2Click();
+            professionals->enter();
             nameBox = "DBEdit4";
             newButton = "bt_novo_prof";
             saveButton = "bt_salva_prof";
@@ -108,7 +108,7 @@ private slots:
             auto *insurers = new InsurerScreen(*dm);
             screen.reset(insurers);
             screen->show();
-            insurers->Cadastro1Click();
+            insurers->enter();
             nameBox = "dbe_nome_convenio";
             newButton = "bt_novo_conv";
             saveButton = "bt_salva_convenio";
@@ -142,7 +142,7 @@ private slots:
         click(patients, "bt_novo_pac");
         type(patients, "dbe_nome_pac", QStringLiteral("Zeca Novo"));
         click(patients, "bt_salva_pac");
-        QCOMPARE(patients->lb_status_pac->text(),
+        QCOMPARE(patients->findChild<StatusLine *>("lb_status_pac")->text(),
                  QStringLiteral("Paciente 4 gravado. Mais 1 alteracao gravada."));
         QCOMPARE(dm->cds_pac->value("nome_pac").toString(), QStringLiteral("Zeca Novo"));
     }

@@ -260,7 +260,8 @@ private slots:
         QCOMPARE(ScriptedCamera::read(stored), (ScriptedCamera::Mark{0, 2}));
         QVERIFY(difference(stored, ScriptedCamera::frame({0, 2}, {320, 240})) < 4);
         QVERIFY(storedPhoto(1).isEmpty());
-        QCOMPARE(ScriptedCamera::read(screen->DBImage1->image()), (ScriptedCamera::Mark{0, 2}));
+        QCOMPARE(ScriptedCamera::read(screen->findChild<DbImage *>("DBImage1")->image()),
+                 (ScriptedCamera::Mark{0, 2}));
     }
 
     void cancelOrCloseBoxStoresNothing_data()
@@ -286,7 +287,8 @@ private slots:
         settle();
         QVERIFY(!window);
         QCOMPARE(storedPhoto(4), before);
-        QCOMPARE(screen->DBImage1->image().pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(screen->findChild<DbImage *>("DBImage1")->image().pixelColor(0, 0),
+                 QColor(Qt::red));
         QVERIFY(dialogs->texts().isEmpty());
     }
 
@@ -311,7 +313,8 @@ private slots:
         settle();
         QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Nenhuma foto foi capturada.")});
         QCOMPARE(storedPhoto(2), before);
-        QCOMPARE(screen->DBImage1->image().pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(screen->findChild<DbImage *>("DBImage1")->image().pixelColor(0, 0),
+                 QColor(Qt::blue));
     }
 
     // Whatever closes the window, the list is read again as "Cancelar" does, refused when
@@ -354,7 +357,8 @@ private slots:
             QCOMPARE(dm->cds_pac->value("mae_pac").toString(), QStringLiteral("Zilda"));
         }
         QCOMPARE(dm->cds_pac->value("Id_paciente").toInt(), 3);
-        const ScriptedCamera::Mark shown = ScriptedCamera::read(screen->DBImage1->image());
+        const ScriptedCamera::Mark shown =
+            ScriptedCamera::read(screen->findChild<DbImage *>("DBImage1")->image());
         QCOMPARE(shown, (save ? ScriptedCamera::Mark{0, 1} : ScriptedCamera::Mark{}));
         if (typingPending) {
             // Saving the typing afterwards keeps the photo.
@@ -433,7 +437,7 @@ private slots:
                                                     {4, Qt::blue}, {2, QColor()}, {1, Qt::red}};
         for (const auto &[patient, colour] : expected) {
             choose(patient);
-            const QImage shown = screen->DBImage1->image();
+            const QImage shown = screen->findChild<DbImage *>("DBImage1")->image();
             QCOMPARE(shown.isNull(), !colour.isValid());
             if (colour.isValid()) {
                 const QColor pixel = shown.pixelColor(20, 15);
@@ -446,7 +450,7 @@ private slots:
         }
         QTest::mouseClick(button(screen.get(), "bt_novo_pac"), Qt::LeftButton);
         QVERIFY2(!button(screen.get(), "Button1")->isVisible(), "a new patient has no record yet");
-        QVERIFY(screen->DBImage1->image().isNull());
+        QVERIFY(screen->findChild<DbImage *>("DBImage1")->image().isNull());
     }
 };
 

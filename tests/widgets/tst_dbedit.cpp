@@ -253,6 +253,8 @@ private slots:
         DbEdit *born = editOn(dm->ds_pac, QStringLiteral("nascimento"));
         ClinicData::openPatients(*dm);
         retype(born, QStringLiteral("31/02/2000"));
+        // Refused as soon as the date is whole, and again at every attempt to write it.
+        QCOMPARE(dialogs.texts(), {QStringLiteral("'31/02/2000' nao e uma data valida.")});
         try {
             dm->cds_pac->post();
             QFAIL("a post with a date that does not exist must fail");
@@ -263,7 +265,8 @@ private slots:
         QCOMPARE(born->text(), QStringLiteral("31/02/2000"));
 
         QTest::keyClick(born, Qt::Key_Return);
-        QCOMPARE(dialogs.texts(), {QStringLiteral("'31/02/2000' nao e uma data valida.")});
+        QCOMPARE(dialogs.texts(),
+                 QStringList(2, QStringLiteral("'31/02/2000' nao e uma data valida.")));
         QCOMPARE(dm->cds_pac->state(), ClientDataSet::State::Edit);
 
         retype(born, QStringLiteral("28/02/2000"));

@@ -1,0 +1,122 @@
+// How long the user waits for the program's first screen: the time from the start of the
+// process to the first paint of the login screen, the program started as tolvana_windows
+// starts it (connection, data module, reports, main window shown maximized). "bare" times an
+// empty QMainWindow shown the same way, the reference.
+//
+//   bench_startup tolvana|bare START_NS
+//
+// bench_startup_bare is built from this file with Qt Widgets alone, as a bare program would
+// be: loading its libraries is part of what it is compared with.
+//
+// START_NS is the wall-clock time, in nanoseconds since the epoch, taken just before the
+// process was started, so that loading the program and its libraries counts. Prints
+// "key=value" lines; the figures are seconds since START_NS.
+#include "benchoutput.h"
+#ifndef STARTUP_BARE
+#include "connectiontrial.h"
+#include "mainwindow.h"
+#include "rvs.h"
+#include "settings.h"
+#include "startup.h"
+#include "tdm.h"
+#include "translations.h"
+#endif
+
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+qint64 startNs = 0;
+
+qint64 sinceStart()
+{
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() - startNs;
+}
+
+// Ends the event loop once `widget` has been painted for the first time and the frame is
+// out: the time is taken when the loop comes back after that paint.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QWidget *widget) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, [] {
+                printSeconds("painted_seconds", sinceStart());
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
+
+int bare(QApplication &app)
+{
+    QMainWindow window;
+    auto *screen = new QWidget;
+    window.setCentralWidget(screen);
+    FirstPaint painted(screen);
+    window.showMaximized();
+    return app.exec();
+}
+
+#ifndef STARTUP_BARE
+int tolvana(QApplication &app)
+{
+    Startup::applyLocaleAndFont(app);
+    Translations::install(app);
+    Tf_prin_tolvana window;
+    const Settings settings = Settings::load();
+    std::unique_ptr<Tdm> dm = ConnectionTrial::open(settings);
+    printSeconds("connected_seconds", sinceStart());
+    Trvs rvs;
+    rvs.setTemplateFolder(settings.reportsFolder);
+    window.setStartPrinters(settings);
+    window.attach(*dm, &rvs);
+    printSeconds("attached_seconds", sinceStart());
+    QWidget *login = window.panel(QStringLiteral("pn_login"));
+    if (!login) {
+        std::fprintf(stderr, "no login screen\n");
+        return 1;
+    }
+    FirstPaint painted(login);
+    window.showMaximized();
+    return app.exec();
+}
+#endif
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 3 || (std::strcmp(argv[1], "tolvana") != 0 && std::strcmp(argv[1], "bare") != 0)) {
+        std::fprintf(stderr, "usage: bench_startup tolvana|bare START_NS\n");
+        return 2;
+    }
+    startNs = QByteArray(argv[2]).toLongLong();
+    printSeconds("main_seconds", sinceStart());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+#ifdef STARTUP_BARE
+    return std::strcmp(argv[1], "bare") == 0 ? bare(app) : 2;
+#else
+    return std::strcmp(argv[1], "bare") == 0 ? bare(app) : tolvana(app);
+#endif
+}
