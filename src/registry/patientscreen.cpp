@@ -6,6 +6,7 @@
 #include "dbimage.h"
 #include "dblookupcombobox.h"
 #include "dbnavigator.h"
+#include "dialogs.h"
 #include "fieldtable.h"
 #include "handler.h"
 #include "namedbutton.h"
