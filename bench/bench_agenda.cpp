@@ -1,97 +1,86 @@
 // One professional's year of slots generated into an agenda that holds a million slots of
-// other professionals: the generation next to one autocommitted round trip per slot and next
-// to one multi-row insert of the same rows; then one drawing of a full month of the
-// calendar, counts included. Prints one "key=value" per line.
+// other professionals, through the agenda screen: "Gera genda" clicked and timed until the
+// list of generated slots has repainted, the lunch removal included; then the same click
+// again (every slot already there). The slots it leaves are written as one multi-row INSERT
+// into the folder given as the argument, for the mysql client to run as the reference. Then
+// one drawing of a full month of the calendar, counts included. Prints one "key=value" per
+// line.
 //
-// With the argument "memory", instead: a year at a one-minute interval generated through the
-// agenda screen, and the process's peak memory before and after.
+// With the argument "memory" instead of a folder: a year at a one-minute interval generated
+// through the screen, and the process's peak memory before and after.
 #include "agendascreen.h"
-#include "benchoutput.h"
+#include "benchscreen.h"
 #include "dblookupcombobox.h"
-#include "dialogs.h"
+#include "occupancycalendar.h"
 #include "radiogroup.h"
 #include "settings.h"
-#include "slotgenerator.h"
 #include "slotstatements.h"
-#include "slotwalk.h"
 #include "tdm.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <cstdio>
-#include <functional>
 
 namespace {
 
-constexpr int professional = 1;
-constexpr int otherSlots = 1000000;
+using Bench::best;
+using Bench::control;
 
-qint64 best(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
-{
-    qint64 fastest = -1;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        const qint64 elapsed = timer.nsecsElapsed();
-        if (fastest < 0 || elapsed < fastest)
-            fastest = elapsed;
-    }
-    return fastest;
-}
+constexpr int otherSlots = 1000000;
 
 void seed(Connection &c)
 {
-    c.execute(QStringLiteral("delete from agenda"));
+    c.execute(QStringLiteral("truncate table agenda"));
     c.execute(QStringLiteral("delete from c_prof"));
     c.execute(QStringLiteral("insert into c_prof (id_prof,nome_prof) values (1,'PROFISSIONAL')"));
     // 100 other professionals with 10,000 slots each over the same year, a third booked
-    c.execute(QStringLiteral(
-                  "insert into agenda (data_agenda,hora_agenda,id_profissional,nome_pac_agenda) "
-                  "select date_add('2025-01-01', interval (seq div 40) % 365 day), "
-                  "sec_to_time(8*3600 + (seq % 40)*900), 100 + seq div 10000, "
-                  "if(seq % 3 = 0, 'PACIENTE', null) from seq_0_to_%1")
-                  .arg(otherSlots - 1));
+    Bench::insertBySequence(
+        c,
+        QStringLiteral(
+            "insert into agenda (data_agenda,hora_agenda,id_profissional,nome_pac_agenda) "
+            "select date_add('2025-01-01', interval (seq div 40) % 365 day), "
+            "sec_to_time(8*3600 + (seq % 40)*900), 100 + seq div 10000, "
+            "if(seq % 3 = 0, 'PACIENTE', null)"),
+        otherSlots);
     c.execute(QStringLiteral("analyze table agenda"));
 }
 
-// VmHWM of /proc/self/status, in bytes.
-QByteArray peakMemory()
+void choose(QWidget *screen, const char *name, const QString &text)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return "0";
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return QByteArray::number(line.mid(6).trimmed().split(' ').first().toLongLong() * 1024);
-    return "0";
+    auto *box = control<QComboBox>(screen, name);
+    const int index = box->findText(text);
+    if (index < 0)
+        Bench::fail(QStringLiteral("%1 does not offer %2").arg(QLatin1String(name), text));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
 }
 
-// Answers every question with yes and prints every message.
-class YesDialogs final : public Dialogs
+// The generation's inputs typed into the screen: professional 1 over 2025, on `days`, from
+// `startHour` to `endHour` every `interval` minutes, lunch 12 to 13.
+void fill(QWidget *screen, std::initializer_list<const char *> days, const QString &startHour,
+          const QString &endHour, const QString &interval)
 {
-public:
-    void inform(const QString &text) override { print("message", text.toUtf8()); }
-    void error(const QString &text) override { print("error", text.toUtf8()); }
-    Answer ask(const QString &text, Buttons, bool, std::optional<Answer>) override
-    {
-        print("question", text.toUtf8());
-        return Answer::Yes;
-    }
-};
+    choose(screen, "dbl_prof_cria_ag", QStringLiteral("PROFISSIONAL"));
+    control<QDateEdit>(screen, "dtp_ini_ag")->setDate(QDate(2025, 1, 1));
+    control<QDateEdit>(screen, "dtp_fim_ag")->setDate(QDate(2025, 12, 31));
+    for (const char *day : days)
+        control<QCheckBox>(screen, day)->click();
+    choose(screen, "cb_hr_ini_agenda", startHour);
+    choose(screen, "cb_hr_fim_agenda", endHour);
+    auto *group = control<RadioGroup>(screen, "rg_int_age");
+    group->button(group->items().indexOf(interval))->click();
+    choose(screen, "cb_alm_ini", QStringLiteral("12:00"));
+    choose(screen, "cb_alm_fim", QStringLiteral("13:00"));
+}
 
-void choose(QComboBox *box, const QString &text)
+QByteArray scalar(Connection &c, const QString &sql)
 {
-    box->setCurrentIndex(box->findText(text));
-    emit box->activated(box->currentIndex());
+    const auto rows = c.select(sql);
+    return RowStore::bytes(rows->row(0), 0).toByteArray();
 }
 
 // Every day of 2025 from 0 to 23 every minute, through the screen's own button.
@@ -101,36 +90,23 @@ int oneMinuteYear(Tdm &dm)
     dm.my_tolvana.execute(QStringLiteral("delete from c_prof"));
     dm.my_tolvana.execute(
         QStringLiteral("insert into c_prof (id_prof,nome_prof) values (1,'PROFISSIONAL')"));
-    YesDialogs dialogs;
-    Dialogs::install(&dialogs);
+    Bench::YesDialogs dialogs;
     AgendaScreen screen(dm);
     screen.show();
     screen.enter();
-    const auto find = [&](const char *name) { return screen.findChild<QWidget *>(name); };
-    choose(screen.findChild<DbLookupComboBox *>(QStringLiteral("dbl_prof_cria_ag")),
-           QStringLiteral("PROFISSIONAL"));
-    qobject_cast<QDateEdit *>(find("dtp_ini_ag"))->setDate(QDate(2025, 1, 1));
-    qobject_cast<QDateEdit *>(find("dtp_fim_ag"))->setDate(QDate(2025, 12, 31));
-    for (const char *day :
-         {"chb_dom", "chb_seg", "chb_ter", "chb_qua", "chb_qui", "chb_sex", "chb_sab"})
-        qobject_cast<QCheckBox *>(find(day))->click();
-    choose(qobject_cast<QComboBox *>(find("cb_hr_ini_agenda")), QStringLiteral("0"));
-    choose(qobject_cast<QComboBox *>(find("cb_hr_fim_agenda")), QStringLiteral("23"));
-    qobject_cast<RadioGroup *>(find("rg_int_age"))->button(0)->click();
-    choose(qobject_cast<QComboBox *>(find("cb_alm_ini")), QStringLiteral("12:00"));
-    choose(qobject_cast<QComboBox *>(find("cb_alm_fim")), QStringLiteral("13:00"));
+    fill(&screen, {"chb_dom", "chb_seg", "chb_ter", "chb_qua", "chb_qui", "chb_sex", "chb_sab"},
+         QStringLiteral("0"), QStringLiteral("23"), QStringLiteral("1"));
 
-    print("peak_rss_before_bytes", peakMemory());
+    print("peak_rss_before_bytes", QByteArray::number(Bench::processMemory("VmHWM:")));
     QElapsedTimer timer;
     timer.start();
-    qobject_cast<QPushButton *>(find("bt_gera_agenda"))->click();
+    control<QPushButton>(&screen, "bt_gera_agenda")->click();
     printSeconds("generation_seconds", timer.nsecsElapsed());
-    print("slots", QByteArray::number(qobject_cast<QListWidget *>(find("ListBox1"))->count()));
-    const auto rows =
-        dm.my_tolvana.select(QStringLiteral("select count(*) from agenda where id_profissional=1"));
-    print("rows", RowStore::bytes(rows->row(0), 0).toByteArray());
-    print("peak_rss_bytes", peakMemory());
-    Dialogs::install(nullptr);
+    print("question", dialogs.questions.join(QLatin1Char(' ')).toUtf8());
+    print("slots", QByteArray::number(control<QListWidget>(&screen, "ListBox1")->count()));
+    print("rows", scalar(dm.my_tolvana,
+                         QStringLiteral("select count(*) from agenda where id_profissional=1")));
+    print("peak_rss_bytes", QByteArray::number(Bench::processMemory("VmHWM:")));
     return 0;
 }
 
@@ -138,70 +114,54 @@ int oneMinuteYear(Tdm &dm)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::offscreenByDefault();
     QApplication app(argc, argv);
     Tdm dm(Settings::load());
-    if (app.arguments().contains(QStringLiteral("memory")))
+    if (app.arguments().value(1) == QLatin1String("memory"))
         return oneMinuteYear(dm);
+    const QString folder =
+        Bench::folderArgument(app.arguments(), QStringLiteral("bench_agenda FOLDER | memory"));
     Connection &c = dm.my_tolvana;
     seed(c);
+    print("agenda_rows", QByteArray::number(otherSlots));
 
-    GenerationInputs in;
-    in.professional = professional;
-    in.first = QDate(2025, 1, 1);
-    in.last = QDate(2025, 12, 31);
-    in.weekdays = {false, true, true, true, true, true, false};
-    in.startHour = 8;
-    in.endHour = 18;
-    in.intervalMinutes = 15;
-    in.lunchStart = QTime(12, 0);
-    in.lunchEnd = QTime(13, 0);
-    const QList<Slot> candidates = SlotWalk::candidates(in);
-    QString values;
-    for (const Slot &s : candidates)
-        values += QStringLiteral("%1('%2','%3',%4)")
-                      .arg(values.isEmpty() ? QString() : QStringLiteral(","),
-                           SlotStatements::dateText(s.date), SlotStatements::timeText(s.time))
-                      .arg(professional);
-    const QString multiRow =
-        QStringLiteral("insert into agenda (data_agenda,hora_agenda,id_profissional) values ") +
-        values;
+    Bench::YesDialogs dialogs;
+    AgendaScreen screen(dm);
+    Bench::showScreen(screen);
+    screen.enter();
+    fill(&screen, {"chb_seg", "chb_ter", "chb_qua", "chb_qui", "chb_sex"}, QStringLiteral("8"),
+         QStringLiteral("18"), QStringLiteral("15"));
+    auto *generate = control<QPushButton>(&screen, "bt_gera_agenda");
+    auto *list = control<QListWidget>(&screen, "ListBox1");
     const auto clear = [&] {
         c.execute(QStringLiteral("delete from agenda where id_profissional=1"));
     };
-    const auto lunch = [&] {
-        gera_almoco(*dm.sq_gera_age, in.first, in.last, *in.lunchStart, *in.lunchEnd, professional);
-    };
-
-    print("agenda_rows", QByteArray::number(otherSlots));
-    print("slots", QByteArray::number(candidates.size()));
-
-    const qint64 roundTrips = best(1, clear, [&] {
-        for (const Slot &s : candidates)
-            gera_agenda(*dm.sq_gera_age, s.date, s.time, professional);
-        lunch();
-    });
-    printSeconds("roundtrip_seconds", roundTrips);
-
-    const qint64 multiRowInsert = best(3, clear, [&] { c.execute(multiRow); });
-    printSeconds("multirow_seconds", multiRowInsert);
-
-    qint64 insertsOnly = -1;
-    const qint64 generation = best(3, clear, [&] {
-        QElapsedTimer timer;
-        timer.start();
-        SlotGeneration(c, in).run({});
-        const qint64 elapsed = timer.nsecsElapsed();
-        if (insertsOnly < 0 || elapsed < insertsOnly)
-            insertsOnly = elapsed;
-        lunch();
-    });
+    // The list of generated slots is what the user waits for; it is painted while the
+    // generation runs, so the click's end counts when nothing repaints after it.
+    const qint64 generation = Bench::bestClick(3, clear, generate, {list});
     printSeconds("generation_seconds", generation);
-    printSeconds("generation_inserts_seconds", insertsOnly);
-    // the same generation again: only the lunch slots removed after the last run are added
-    const qint64 again = best(
-        3, [] {}, [&] { SlotGeneration(c, in).run({}); });
+    print("slots", QByteArray::number(list->count()));
+
+    // What the generation left, as one multi-row INSERT for the client, and the statement
+    // that clears it again before each of the client's runs.
+    const auto rows = c.select(QStringLiteral("select data_agenda, hora_agenda from agenda "
+                                              "where id_profissional=1 order by 1, 2"));
+    print("rows", QByteArray::number(qulonglong(rows->rowCount())));
+    QString values;
+    for (std::size_t r = 0; r < rows->rowCount(); ++r)
+        values += QStringLiteral("%1('%2','%3',1)")
+                      .arg(r == 0 ? QString() : QStringLiteral(","),
+                           SlotStatements::dateText(rows->value(r, 0, FieldKind::Date).toDate()),
+                           SlotStatements::timeText(rows->value(r, 1, FieldKind::Time).toTime()));
+    Bench::writeStatements(folder + QStringLiteral("/multirow.sql"),
+                           {QStringLiteral("insert into agenda (data_agenda,hora_agenda,"
+                                           "id_profissional) values ") +
+                            values});
+    Bench::writeStatements(folder + QStringLiteral("/clear.sql"),
+                           {QStringLiteral("delete from agenda where id_profissional=1")});
+
+    // The same click again: every slot is there already.
+    const qint64 again = Bench::bestClick(3, [] {}, generate, {list});
     printSeconds("generation_again_seconds", again);
 
     // A full month: every weekday of March has slots, some of them booked.
@@ -209,14 +169,14 @@ int main(int argc, char *argv[])
                              "id_profissional=1 and data_agenda between '2025-03-01' and "
                              "'2025-03-31' and (dayofmonth(data_agenda) % 3 = 0 or "
                              "hora_agenda < '09:00:00')"));
-    AgendaScreen screen(dm);
-    screen.show();
-    screen.enter();
-    auto *box = screen.findChild<DbLookupComboBox *>(QStringLiteral("dbl_prof_cria_ag"));
+    AgendaScreen month(dm);
+    month.show();
+    month.enter();
+    auto *box = control<DbLookupComboBox>(&month, "dbl_prof_cria_ag");
     box->setCurrentIndex(0);
     emit box->activated(0);
-    screen.findChild<QDateEdit *>(QStringLiteral("dtp_ini_ag"))->setDate(QDate(2025, 3, 3));
-    auto *calendar = screen.findChild<OccupancyCalendar *>(QStringLiteral("cal_gera_age"));
+    control<QDateEdit>(&month, "dtp_ini_ag")->setDate(QDate(2025, 3, 3));
+    auto *calendar = control<OccupancyCalendar>(&month, "cal_gera_age");
     print("calendar_days_listed", QByteArray::number(dm.cds_calend_d->recordCount()));
     calendar->grab();
     const qint64 drawing = best(

@@ -1,27 +1,36 @@
 // Booking on an agenda of a million slots (20 professionals, 1400 days around today, 36 slots
-// a day, about 60% booked by varied names): the guarded statements that book and free a
-// slot, the load of one full day through a query, provider and client dataset as a screen
-// loads it, a patient's next bookings and one month's day counts.
+// a day, about 60% booked by varied names). First what the receptionist waits for: the
+// "Marcar horario" click on the scheduling screen, from the click until the day's list and
+// the patient's next bookings have repainted, the re-reads it triggers included. Then its
+// parts: the guarded statements that book and free a slot, the load of one full day through
+// a query, provider and client dataset as a screen loads it, a patient's next bookings and
+// one month's day counts.
 //
-// Each figure is one run of many statements in a row divided by their number, the best of
-// several runs, plus the median of the single statements. The same statements go into files
-// in the folder given as the argument, for the mysql client to run in one invocation each,
-// so that both sides count the same round trips. Prints one "key=value" per line.
+// Each part's figure is one run of many statements in a row divided by their number, the
+// best of several runs, plus the median of the single statements. The same statements go
+// into files in the folder given as the argument, for the mysql client to run in one
+// invocation each, so that both sides count the same round trips. Prints one "key=value"
+// per line.
 #include "agendaqueries.h"
-#include "benchoutput.h"
+#include "benchscreen.h"
 #include "clientdataset.h"
+#include "dbgrid.h"
+#include "dblookupcombobox.h"
+#include "occupancycalendar.h"
 #include "readlist.h"
 #include "schedulingqueries.h"
+#include "schedulingscreen.h"
 #include "schema.h"
 #include "settings.h"
 #include "slotbooking.h"
 #include "slotstatements.h"
 #include "tdm.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -45,11 +54,19 @@ constexpr char patientName[] = "ISOLDA BENCHMARQUE TAVARES";
 constexpr int patientProfessional = 3;
 constexpr int bookingProfessional = 2;
 constexpr int listProfessional = 1;
+// The patient the screen books, one slot a day on the days from today on these.
+constexpr int clickPatient = 1;
+constexpr char clickPatientName[] = "LUCIA CLIQUE DE BENCHMARQUE";
+constexpr int clickFirstDay = 20;
+constexpr int clicks = 20;
 
-void fail(const QString &why)
+using Bench::fail;
+
+// The median of some nanoseconds.
+qint64 median(std::vector<qint64> values)
 {
-    print("error", why.toUtf8());
-    std::exit(1);
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
 }
 
 struct Figure
@@ -80,8 +97,7 @@ Figure measure(
         if (run > 0 && (figure.perStatement < 0 || mean < figure.perStatement))
             figure.perStatement = mean;
     }
-    std::nth_element(single.begin(), single.begin() + single.size() / 2, single.end());
-    figure.median = single[single.size() / 2];
+    figure.median = median(single);
     return figure;
 }
 
@@ -117,14 +133,15 @@ QString dayText(int fromToday)
 
 void seed(Connection &c)
 {
-    c.execute(QStringLiteral("delete from agenda"));
+    c.execute(QStringLiteral("truncate table agenda"));
     c.execute(QStringLiteral("delete from c_prof"));
-    c.execute(QStringLiteral("insert into c_prof (id_prof,nome_prof) select seq, concat("
-                             "'PROFISSIONAL ',seq) from seq_1_to_%1")
+    c.execute(QStringLiteral("insert into c_prof (id_prof,nome_prof,status_prof) select seq, "
+                             "concat('PROFISSIONAL ',seq), '1' from seq_1_to_%1")
                   .arg(professionals));
     // Names from 20 first names and two of 25 surnames: 12,500 names, each booked a few
     // dozen times; crc32 spreads bookings and names without a pattern by day or hour.
-    c.execute(
+    Bench::insertBySequence(
+        c,
         QStringLiteral(
             "insert into agenda (data_agenda,hora_agenda,id_profissional,nome_pac_agenda,"
             "nome_proced_agenda) select date_add('%1', interval (seq div %2) % %3 day), "
@@ -141,12 +158,12 @@ void seed(Connection &c)
             "'OLIVEIRA', 'PEREIRA', 'QUEIROZ', 'RIBEIRO', 'SANTOS', 'TEIXEIRA', 'VIEIRA', "
             "'XAVIER', 'ARAUJO', 'BATISTA', 'COSTA', 'DUARTE', 'FARIA', 'MOURA')), null), "
             "if(crc32(seq) % 10 < 6, elt(1 + crc32(seq) div 7 % 4, 'CONSULTA', "
-            "'MAPEAMENTO DE RETINA', 'TONOMETRIA', 'FACECTOMIA'), null) from seq_0_to_%5")
+            "'MAPEAMENTO DE RETINA', 'TONOMETRIA', 'FACECTOMIA'), null)")
             .arg(dayText(-days / 2))
             .arg(slotsPerDay)
             .arg(days)
-            .arg(days * slotsPerDay)
-            .arg(agendaSlots - 1));
+            .arg(days * slotsPerDay),
+        agendaSlots);
     QStringList patientDates;
     for (int d : patientDays)
         patientDates << QLatin1Char('\'') + dayText(d) + QLatin1Char('\'');
@@ -165,22 +182,85 @@ QByteArray scalar(Connection &c, const QString &sql)
     return RowStore::bytes(rows->row(0), 0).toByteArray();
 }
 
+// "Marcar horario" on the scheduling screen, `clicks` times: the patient looked up by number,
+// the professional and a day chosen, the first free slot of the day clicked in its list, all
+// untimed; then the click on the button, timed until both lists have repainted. One booking
+// a day, so that no click asks about another booking of the same day.
+void markClicks(Tdm &dm)
+{
+    dm.my_tolvana.execute(
+        QStringLiteral("delete from c_paciente where Id_paciente=%1").arg(clickPatient));
+    dm.my_tolvana.execute(
+        QStringLiteral("insert into c_paciente (Id_paciente, nome_pac) values (%1, '%2')")
+            .arg(clickPatient)
+            .arg(QLatin1String(clickPatientName)));
+    Bench::YesDialogs dialogs;
+    SchedulingScreen screen(dm);
+    Bench::showScreen(screen);
+    screen.enter();
+    auto *number = Bench::control<QLineEdit>(&screen, "ed_busca_dados_agend");
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QString::number(clickPatient));
+    QTest::mouseClick(Bench::control<QPushButton>(&screen, "bt_dados_agend"), Qt::LeftButton);
+    auto *professional = Bench::control<DbLookupComboBox>(&screen, "dbl_prof_agend");
+    const int index =
+        professional->findText(QStringLiteral("PROFISSIONAL %1").arg(bookingProfessional));
+    if (index < 0)
+        fail(QStringLiteral("the professional is not offered"));
+    professional->setCurrentIndex(index);
+    emit professional->activated(index);
+    auto *calendar = Bench::control<OccupancyCalendar>(&screen, "cal_agend");
+    auto *day = Bench::control<DbGrid>(&screen, "dbg_dia_agend");
+    auto *next = Bench::control<DbGrid>(&screen, "dbg_proximos_agend");
+    auto *mark = Bench::control<QPushButton>(&screen, "bt_marcar_agend");
+
+    std::vector<qint64> times;
+    for (int i = 0; i < clicks; ++i) {
+        calendar->setSelectedDate(QDate::currentDate().addDays(clickFirstDay + i));
+        QAbstractItemModel *model = day->model();
+        int free = -1;
+        for (int row = 0; row < model->rowCount() && free < 0; ++row)
+            if (model->index(row, 1).data().toString().isEmpty())
+                free = row;
+        if (free < 0)
+            fail(QStringLiteral("a day without a free slot"));
+        QTest::mouseClick(day->viewport(), Qt::LeftButton, {},
+                          day->visualRect(model->index(free, 1)).center());
+        const QString time = model->index(free, 0).data().toString();
+        times.push_back(Bench::clickUntilRepainted(mark, {day, next}));
+        if (!day->model()->index(free, 1).data().toString().startsWith(
+                QLatin1String(clickPatientName)))
+            fail(QStringLiteral("the slot at %1 was not booked").arg(time));
+    }
+    dm.my_tolvana.execute(
+        QStringLiteral("update agenda set nome_pac_agenda=null, nome_proced_agenda=null where "
+                       "id_profissional=%1 and data_agenda between '%2' and '%3' and "
+                       "nome_pac_agenda='%4'")
+            .arg(bookingProfessional)
+            .arg(dayText(clickFirstDay), dayText(clickFirstDay + clicks),
+                 QLatin1String(clickPatientName)));
+    print("mark_clicks", QByteArray::number(clicks));
+    printSeconds("mark_median_seconds", median(times), 5);
+    printSeconds("mark_best_seconds", *std::min_element(times.begin(), times.end()), 5);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    if (argc != 2)
-        fail(QStringLiteral("usage: bench_booking FOLDER (for the mysql client's statements)"));
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(folder);
+    Bench::offscreenByDefault();
+    QApplication app(argc, argv);
+    const QString folder = Bench::folderArgument(
+        app.arguments(),
+        QStringLiteral("bench_booking FOLDER (for the mysql client's statements)"));
     Tdm dm(Settings::load());
     Connection &c = dm.my_tolvana;
     seed(c);
     print("agenda_rows", scalar(c, QStringLiteral("select count(*) from agenda")));
     print("booked_rows", scalar(c, QStringLiteral("select count(nome_pac_agenda) from agenda")));
+    markClicks(dm);
     print("statements", QByteArray::number(rowOf));
-    writeFile(folder + QStringLiteral("/empty.sql"), {});
 
     // Booking: free future slots of one professional, booked in a row, then freed in a row.
     std::vector<int> free;

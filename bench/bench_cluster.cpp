@@ -2,35 +2,20 @@
 // once against a cluster by scripts/bench: a patient saved from the registry's dataset, and
 // a year of one professional's slots generated (weekdays, 08-18 every 15 minutes, lunch
 // 12-13 removed). Prints one "key=value" per line.
-#include "benchoutput.h"
+#include "benchrun.h"
 #include "settings.h"
 #include "slotgenerator.h"
 #include "slotwalk.h"
 #include "tdm.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <functional>
 
 namespace {
 
 constexpr int professional = 1;
 constexpr int saves = 200;
 
-qint64 best(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
-{
-    qint64 fastest = -1;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        const qint64 elapsed = timer.nsecsElapsed();
-        if (fastest < 0 || elapsed < fastest)
-            fastest = elapsed;
-    }
-    return fastest;
-}
+using Bench::best;
 
 } // namespace
 

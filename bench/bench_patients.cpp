@@ -1,7 +1,10 @@
-// Opens the whole patient list the way "Buscar todos" does and prints the time, the memory
-// the list holds and the bytes the server sent; then sorts it by a click on the title of
-// nome_pac and prints that time next to a plain sort of the same names by collation keys.
-// One "key=value" per line.
+// The patient screen on the whole patient table, clicked as the receptionist clicks it:
+// "Buscar todos", a name search and a click on the title of the name column, each timed from
+// the click until the grid has repainted. The statements each click sends are written into
+// files in the folder given as the argument, for the mysql client to run the same ones.
+// Also the memory the whole list holds against the bytes the server sent, and the title-click
+// sort next to a plain sort of the same names by collation keys. One "key=value" per line.
+#include "benchscreen.h"
 #include "dbgrid.h"
 #include "patientscreen.h"
 #include "rowstore.h"
@@ -11,36 +14,23 @@
 #include <QApplication>
 #include <QCollator>
 #include <QCollatorSortKey>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 
 namespace {
 
-long statusKb(const char *key)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    file.open(QIODevice::ReadOnly);
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray &line : lines)
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
-    return 0;
-}
+constexpr int runs = 3;
+// A surname many generated patients share.
+const char searched[] = "Santos";
 
 qint64 bytesSent(Connection &connection)
 {
     auto rows = connection.select(QStringLiteral("show session status like 'Bytes_sent'"));
     const QByteArrayView value = RowStore::bytes(rows->row(0), 1);
     return QByteArray(value.data(), value.size()).toLongLong();
-}
-
-QByteArray seconds(qint64 nanoseconds)
-{
-    // Not printf: the locale would write a decimal comma.
-    return QByteArray::number(nanoseconds / 1e9, 'f', 3);
 }
 
 // The same names sorted the plainest way: one collation key each, then std::sort.
@@ -61,54 +51,94 @@ qint64 referenceSort(const QStringList &names)
     return timer.nsecsElapsed();
 }
 
+// A click on the grid's title of `column`, until the grid has repainted.
+qint64 titleClick(DbGrid *grid, int column)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    return Bench::untilRepainted(
+        QStringLiteral("the title click"),
+        [&] { QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at); }, {grid});
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::offscreenByDefault();
     QApplication app(argc, argv);
-    const QString statement = QStringLiteral("select * from c_paciente order by id_paciente");
+    const QString folder = Bench::folderArgument(
+        app.arguments(), QStringLiteral("bench_patients FOLDER (for the mysql client's files)"));
     Tdm dm(Settings::load());
+    Bench::YesDialogs dialogs;
 
-    const qint64 sentBefore = bytesSent(dm.my_tolvana);
-    const long rssBefore = statusKb("VmRSS:");
-    QElapsedTimer timer;
-    timer.start();
-    dm.sq_pac->setSql(statement);
-    dm.cds_pac->open();
-    const qint64 elapsed = timer.nsecsElapsed();
-    const long rssAfter = statusKb("VmRSS:");
-    // The status query itself adds a few hundred bytes; they are left in.
-    const qint64 sent = bytesSent(dm.my_tolvana) - sentBefore;
-
-    std::printf("rows=%d\n", dm.cds_pac->recordCount());
-    std::printf("seconds=%s\n", seconds(elapsed).constData());
-    std::printf("list_bytes=%ld\n", (rssAfter - rssBefore) * 1024);
-    std::printf("peak_rss_bytes=%ld\n", statusKb("VmHWM:") * 1024);
-    std::printf("server_bytes=%lld\n", static_cast<long long>(sent));
-
-    // Title clicks on nome_pac (ascending, descending, ascending): the best of three.
     PatientScreen screen(dm);
-    screen.resize(1284, 741);
+    Bench::showScreen(screen);
+    auto *grid = Bench::control<DbGrid>(&screen, "dbg_pac");
+    auto *all = Bench::control<QPushButton>(&screen, "bt_lista_pac");
+    auto *search = Bench::control<QPushButton>(&screen, "bt_busca_pac");
+    QCoreApplication::processEvents();
+
+    // The first click, untimed: what it sends, what the list holds, what the server sent.
+    {
+        const qint64 sentBefore = bytesSent(dm.my_tolvana);
+        const qint64 rssBefore = Bench::processMemory("VmRSS:");
+        Bench::SentStatements sent(dm.my_tolvana);
+        Bench::clickUntilRepainted(all, {grid});
+        const qint64 rssAfter = Bench::processMemory("VmRSS:");
+        Bench::writeStatements(folder + QStringLiteral("/list.sql"), sent.statements());
+        print("list_statements", QByteArray::number(sent.statements().size()));
+        // The status query itself adds a few hundred bytes; they are left in.
+        print("server_bytes", QByteArray::number(bytesSent(dm.my_tolvana) - sentBefore));
+        print("list_bytes", QByteArray::number(rssAfter - rssBefore));
+    }
+    print("rows", QByteArray::number(grid->model()->rowCount()));
+    qint64 list = -1;
+    for (int i = 0; i < runs; ++i) {
+        const qint64 t = Bench::clickUntilRepainted(all, {grid});
+        list = list < 0 ? t : std::min(list, t);
+    }
+    printSeconds("list_seconds", list);
+    print("peak_rss_bytes", QByteArray::number(Bench::processMemory("VmHWM:")));
+
+    // A name search, typed into the search box.
+    auto *box = Bench::control<QLineEdit>(&screen, "ed_busca_pac");
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QLatin1String(searched));
+    {
+        Bench::SentStatements sent(dm.my_tolvana);
+        Bench::clickUntilRepainted(search, {grid});
+        Bench::writeStatements(folder + QStringLiteral("/search.sql"), sent.statements());
+        print("search_statements", QByteArray::number(sent.statements().size()));
+    }
+    print("search_text", searched);
+    print("search_rows", QByteArray::number(grid->model()->rowCount()));
+    qint64 found = -1;
+    for (int i = 0; i < runs; ++i) {
+        const qint64 t = Bench::clickUntilRepainted(search, {grid});
+        found = found < 0 ? t : std::min(found, t);
+    }
+    printSeconds("search_seconds", found);
+
+    // Title clicks on the name over the whole list (ascending, descending, ascending).
+    Bench::clickUntilRepainted(all, {grid});
     const int nameColumn = 1;
     qint64 click = -1;
-    for (int i = 0; i < 3; ++i) {
-        timer.start();
-        screen.dbg_pacTitleClick(nameColumn);
-        const qint64 t = timer.nsecsElapsed();
+    for (int i = 0; i < runs; ++i) {
+        const qint64 t = titleClick(grid, nameColumn);
         click = click < 0 ? t : std::min(click, t);
     }
     QStringList names;
-    const int field = dm.cds_pac->fieldIndex(QStringLiteral("nome_pac"));
-    for (int i = 0; i < dm.cds_pac->recordCount(); ++i)
-        names << dm.cds_pac->valueAt(i, field).toString();
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        names << grid->model()->index(row, nameColumn).data().toString();
     qint64 reference = -1;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const qint64 t = referenceSort(names);
         reference = reference < 0 ? t : std::min(reference, t);
     }
-    std::printf("sort_seconds=%s\n", seconds(click).constData());
-    std::printf("sort_reference_seconds=%s\n", seconds(reference).constData());
+    printSeconds("sort_seconds", click);
+    printSeconds("sort_reference_seconds", reference);
     return 0;
 }

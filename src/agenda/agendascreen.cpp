@@ -13,11 +13,13 @@
 #include "handler.h"
 #include "occupancylegend.h"
 #include "pixelfont.h"
+#include "place.h"
 #include "radiogroup.h"
 #include "slotgenerator.h"
 #include "slotstatements.h"
 #include "slotwalk.h"
 #include "tdm.h"
+#include "writerunner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,10 +36,10 @@
 
 namespace {
 
-QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items, int rows)
+QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items, int rows,
+                    const QRect &at)
 {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
+    auto *box = place<QComboBox>(parent, name, QString(), at);
     box->setEditable(false);
     box->addItems(items);
     box->setCurrentIndex(-1);
@@ -87,50 +89,29 @@ AgendaScreen::AgendaScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm),
     Accessibility::exposeObjectNames(this);
 }
 
-QLabel *AgendaScreen::addLabel(const char *name, const QString &caption, int left, int top)
-{
-    auto *label = new QLabel(caption, this);
-    label->setObjectName(QLatin1String(name));
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-QCheckBox *AgendaScreen::addWeekday(const char *name, const QString &caption, int left, int top)
-{
-    auto *box = new QCheckBox(caption, this);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(left, top, 70, 17);
-    box->hide();
-    return box;
-}
-
 void AgendaScreen::buildControls()
 {
     Label49 =
-        addLabel("Label49", QStringLiteral("Abrindo horarios de agenda proofissional"), 315, 16);
+        place<QLabel>(this, "Label49", QStringLiteral("Abrindo horarios de agenda proofissional"),
+                      QRect(315, 16, 394, 23));
     QFont title = pixelFont(QStringLiteral("Tahoma"), 19, true);
     title.setUnderline(true);
     Label49->setFont(title);
-    Label49->setGeometry(315, 16, 394, 23);
 
-    Label50 = addLabel("Label50", QStringLiteral("Profissional"), 22, 48);
-    dbl_prof_cria_ag = new DbLookupComboBox(this);
-    dbl_prof_cria_ag->setObjectName(QStringLiteral("dbl_prof_cria_ag"));
-    dbl_prof_cria_ag->setGeometry(22, 67, 260, 21);
+    Label50 = place<QLabel>(this, "Label50", QStringLiteral("Profissional"), QPoint(22, 48));
+    dbl_prof_cria_ag =
+        place<DbLookupComboBox>(this, "dbl_prof_cria_ag", QString(), QRect(22, 67, 260, 21));
     dbl_prof_cria_ag->setListSource(m_dm.ds_cria_ag);
     dbl_prof_cria_ag->setKeyField(QStringLiteral("id_prof"));
     dbl_prof_cria_ag->setListField(QStringLiteral("nome_prof"));
     Accessibility::setCaption(dbl_prof_cria_ag, Label50);
 
-    Label54 = addLabel("Label54", QStringLiteral("Data inicial e final"), 22, 97);
-    dtp_ini_ag = new QDateEdit(QDate(2020, 8, 8), this);
-    dtp_ini_ag->setObjectName(QStringLiteral("dtp_ini_ag"));
-    dtp_ini_ag->setGeometry(22, 113, 125, 21);
-    dtp_fim_ag = new QDateEdit(QDate(2020, 8, 8), this);
-    dtp_fim_ag->setObjectName(QStringLiteral("dtp_fim_ag"));
-    dtp_fim_ag->setGeometry(167, 112, 103, 21);
+    Label54 =
+        place<QLabel>(this, "Label54", QStringLiteral("Data inicial e final"), QPoint(22, 97));
+    dtp_ini_ag = place<QDateEdit>(this, "dtp_ini_ag", QString(), QRect(22, 113, 125, 21));
+    dtp_fim_ag = place<QDateEdit>(this, "dtp_fim_ag", QString(), QRect(167, 112, 103, 21));
     for (QDateEdit *picker : {dtp_ini_ag, dtp_fim_ag}) {
+        picker->setDate(QDate(2020, 8, 8));
         picker->setCalendarPopup(true);
         picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         DateBox::takeTypedDigits(picker);
@@ -140,40 +121,48 @@ void AgendaScreen::buildControls()
     dtp_fim_ag->setAccessibleName(Label54->text());
     Label54->hide();
 
-    Label55 = addLabel("Label55", QStringLiteral("Dias da Semana"), 22, 146);
+    Label55 = place<QLabel>(this, "Label55", QStringLiteral("Dias da Semana"), QPoint(22, 146));
     Label55->hide();
-    chb_dom = addWeekday("chb_dom", QStringLiteral("Domingo"), 22, 166);
-    chb_seg = addWeekday("chb_seg", QStringLiteral("Segunda"), 22, 183);
-    chb_ter = addWeekday("chb_ter", QStringLiteral("Terca"), 22, 202);
-    chb_qua = addWeekday("chb_qua", QStringLiteral("Quarta"), 127, 166);
-    chb_qui = addWeekday("chb_qui", QStringLiteral("Quinta"), 127, 183);
-    chb_sex = addWeekday("chb_sex", QStringLiteral("Sexta"), 127, 204);
-    chb_sab = addWeekday("chb_sab", QStringLiteral("Sabado"), 203, 164);
+    const struct
+    {
+        QCheckBox *&box;
+        const char *name, *caption;
+        int left, top;
+    } weekdays[] = {
+        {chb_dom, "chb_dom", "Domingo", 22, 166}, {chb_seg, "chb_seg", "Segunda", 22, 183},
+        {chb_ter, "chb_ter", "Terca", 22, 202},   {chb_qua, "chb_qua", "Quarta", 127, 166},
+        {chb_qui, "chb_qui", "Quinta", 127, 183}, {chb_sex, "chb_sex", "Sexta", 127, 204},
+        {chb_sab, "chb_sab", "Sabado", 203, 164},
+    };
+    for (const auto &day : weekdays) {
+        day.box = place<QCheckBox>(this, day.name, QLatin1String(day.caption),
+                                   QRect(day.left, day.top, 70, 17));
+        day.box->hide();
+    }
 
-    Label52 = addLabel("Label52", QStringLiteral("Hr inicial"), 22, 244);
-    cb_hr_ini_agenda = dropDown(this, "cb_hr_ini_agenda", hours(0, 22), 12);
-    cb_hr_ini_agenda->setGeometry(22, 257, 61, 21);
-    Label57 = addLabel("Label57", QStringLiteral("Hr final"), 105, 244);
-    cb_hr_fim_agenda = dropDown(this, "cb_hr_fim_agenda", hours(1, 22), 15);
-    cb_hr_fim_agenda->setGeometry(105, 257, 61, 21);
+    Label52 = place<QLabel>(this, "Label52", QStringLiteral("Hr inicial"), QPoint(22, 244));
+    cb_hr_ini_agenda = dropDown(this, "cb_hr_ini_agenda", hours(0, 22), 12, QRect(22, 257, 61, 21));
+    Label57 = place<QLabel>(this, "Label57", QStringLiteral("Hr final"), QPoint(105, 244));
+    cb_hr_fim_agenda =
+        dropDown(this, "cb_hr_fim_agenda", hours(1, 22), 15, QRect(105, 257, 61, 21));
     Accessibility::setCaption(cb_hr_ini_agenda, Label52);
     Accessibility::setCaption(cb_hr_fim_agenda, Label57);
 
-    rg_int_age = new RadioGroup(this);
-    rg_int_age->setObjectName(QStringLiteral("rg_int_age"));
-    rg_int_age->setGeometry(22, 286, 400, 44);
-    rg_int_age->setTitle(QStringLiteral("Intervalo entre procedimentos ( em minutos ):"));
+    rg_int_age = place<RadioGroup>(this, "rg_int_age",
+                                   QStringLiteral("Intervalo entre procedimentos ( em minutos ):"),
+                                   QRect(22, 286, 400, 44));
     rg_int_age->setColumns(8);
     rg_int_age->setItems({"1", "5", "10", "15", "20", "30", "60", "120"});
     // one row of items under the title in 44 pixels
     rg_int_age->layout()->setContentsMargins(6, 0, 6, 2);
     rg_int_age->layout()->setSpacing(0);
 
-    Label56 = addLabel("Label56", QStringLiteral("Intervalo de almoco"), 22, 335);
-    cb_alm_ini = dropDown(this, "cb_alm_ini", halfHours(QTime(10, 0), QTime(14, 0)), 12);
-    cb_alm_ini->setGeometry(22, 349, 61, 21);
-    cb_alm_fim = dropDown(this, "cb_alm_fim", halfHours(QTime(11, 0), QTime(16, 0)), 15);
-    cb_alm_fim->setGeometry(106, 349, 61, 21);
+    Label56 =
+        place<QLabel>(this, "Label56", QStringLiteral("Intervalo de almoco"), QPoint(22, 335));
+    cb_alm_ini = dropDown(this, "cb_alm_ini", halfHours(QTime(10, 0), QTime(14, 0)), 12,
+                          QRect(22, 349, 61, 21));
+    cb_alm_fim = dropDown(this, "cb_alm_fim", halfHours(QTime(11, 0), QTime(16, 0)), 15,
+                          QRect(106, 349, 61, 21));
     Accessibility::setCaption(cb_alm_ini, Label56);
     cb_alm_fim->setAccessibleName(Label56->text());
 
@@ -182,27 +171,22 @@ void AgendaScreen::buildControls()
                                           rg_int_age, Label56, cb_alm_ini, cb_alm_fim})
         hidden->hide();
 
-    bt_gera_agenda = new QPushButton(QStringLiteral("Gera genda"), this);
-    bt_gera_agenda->setObjectName(QStringLiteral("bt_gera_agenda"));
-    bt_gera_agenda->setGeometry(24, 384, 315, 25);
+    bt_gera_agenda = place<QPushButton>(this, "bt_gera_agenda", QStringLiteral("Gera genda"),
+                                        QRect(24, 384, 315, 25));
 
-    Label60 = addLabel(
-        "Label60", QStringLiteral("Agenda ja existente para o profissional (em verde):"), 25, 420);
-    cal_gera_age = new OccupancyCalendar(this);
-    cal_gera_age->setObjectName(QStringLiteral("cal_gera_age"));
-    cal_gera_age->setGeometry(22, 439, 267, 240);
+    Label60 = place<QLabel>(this, "Label60",
+                            QStringLiteral("Agenda ja existente para o profissional (em verde):"),
+                            QPoint(25, 420));
+    cal_gera_age =
+        place<OccupancyCalendar>(this, "cal_gera_age", QString(), QRect(22, 439, 267, 240));
     cal_gera_age->setSelectedDate(QDate(2020, 8, 16));
     cal_gera_age->setCurrentPage(2020, 8);
     Accessibility::setCaption(cal_gera_age, Label60);
 
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(440, 67, 329, 342);
+    ListBox1 = place<QListWidget>(this, "ListBox1", QString(), QRect(440, 67, 329, 342));
     ListBox1->setUniformItemSizes(true);
 
-    dbg_abre_agenda = new DbGrid(this);
-    dbg_abre_agenda->setObjectName(QStringLiteral("dbg_abre_agenda"));
-    dbg_abre_agenda->setGeometry(311, 429, 622, 254);
+    dbg_abre_agenda = place<DbGrid>(this, "dbg_abre_agenda", QString(), QRect(311, 429, 622, 254));
     dbg_abre_agenda->setDataSource(m_dm.ds_calend_v);
     dbg_abre_agenda->addColumn(QStringLiteral("id_agenda"), QStringLiteral("ID"), 42);
     dbg_abre_agenda->addColumn(QStringLiteral("data_agenda"), QStringLiteral("Data"));
@@ -214,9 +198,7 @@ void AgendaScreen::buildControls()
     dbg_abre_agenda->setReadOnly(true);
     dbg_abre_agenda->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    pop_del_agenda = new QMenu(this);
-    pop_del_agenda->setObjectName(QStringLiteral("pop_del_agenda"));
-    pop_del_agenda->setAccessibleName(QStringLiteral("Horario do dia"));
+    pop_del_agenda = place<QMenu>(this, "pop_del_agenda", QStringLiteral("Horario do dia"));
     Deletarhorario1 = pop_del_agenda->addAction(QStringLiteral("Deletar horario"));
     Deletarhorario1->setObjectName(QStringLiteral("Deletarhorario1"));
 }
@@ -475,20 +457,19 @@ void AgendaScreen::Deletarhorario1Click()
         Dialogs::current().inform(notDeleted); // no slot to delete
         return;
     }
-    quint64 deleted = 0;
-    try {
-        m_dm.sq_gera_age->close();
-        m_dm.sq_gera_age->setSql(
-            AgendaQueries::deleteListedSlot(m_dm.sq_gera_age->connection(), id.toInt(), patient));
-        deleted = m_dm.sq_gera_age->execSql();
-    } catch (const DatabaseError &error) {
-        if (error.isConnectionLost())
-            throw; // the slot may be gone or not: the error box says so, not "nao deletado"
+    Connection &connection = m_dm.sq_gera_age->connection();
+    // Whether a slot cut off by a lost connection is gone, the day list shows once read again;
+    // the error box says it may not have run, not "nao deletado".
+    const WriteRunner writes(connection, [this] { m_dm.cds_calend_v->refresh(); });
+    const std::optional<quint64> deleted = writes.runOrRefuse(
+        {.name = QStringLiteral("slot deletion"),
+         .statement = AgendaQueries::deleteListedSlot(connection, id.toInt(), patient)});
+    if (!deleted) {
         Dialogs::current().inform(notDeleted);
         return;
     }
     // Nothing deleted: the slot is no longer as listed, so the list shows it as it is now.
-    const bool changedElsewhere = deleted == 0;
+    const bool changedElsewhere = *deleted == 0;
     try {
         m_dm.cds_calend_v->refresh();
     } catch (const DatabaseError &) {

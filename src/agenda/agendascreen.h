@@ -51,8 +51,6 @@ private:
     void buildControls();
     void connectHandlers();
     void setTabOrders();
-    QLabel *addLabel(const char *name, const QString &caption, int left, int top);
-    QCheckBox *addWeekday(const char *name, const QString &caption, int left, int top);
     // The professional of the current row of cds_cria_ag, the one every agenda action uses.
     std::optional<int> currentProfessional() const;
     GenerationInputs readInputs() const;

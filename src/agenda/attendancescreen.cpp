@@ -10,10 +10,10 @@
 #include "dbgrid.h"
 #include "dialogs.h"
 #include "handler.h"
-#include "namedbutton.h"
 #include "numberedit.h"
 #include "patientload.h"
 #include "pixelfont.h"
+#include "place.h"
 #include "readlist.h"
 #include "schedulingqueries.h"
 #include "schema.h"
@@ -40,16 +40,6 @@ constexpr int refreshMilliseconds = 60 * 1000;
 // Room around a cell's text.
 constexpr int textMargin = 16;
 
-QLabel *label(QWidget *parent, const char *name, const QString &caption, int left, int top)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(tahoma(13, true));
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
 // The status's caption as the day list reads it.
 FieldDef statusCaptionField()
 {
@@ -70,10 +60,11 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
 
     // The day's list runs under the patient's fields, as wide as they are, so that names and
     // procedures show whole; its caption says which day it lists.
-    Label77 = label(this, "Label77", QStringLiteral("Agenda:"), 10, 182);
-    DBGrid1 = new DbGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGeometry(8, 204, 1221, 420);
+    // Captions and fields in a smaller font than the screen's.
+    const QFont small = tahoma(13, true);
+    Label77 = place<QLabel>(this, "Label77", QStringLiteral("Agenda:"), QPoint(10, 182));
+    Label77->setFont(small);
+    DBGrid1 = place<DbGrid>(this, "DBGrid1", QString(), QRect(8, 204, 1221, 420));
     DBGrid1->setDefaultTitleFont(tahoma(16, true));
     Accessibility::setCaption(DBGrid1, Label77);
     m_day = new ReadList(
@@ -99,18 +90,17 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
     DBGrid1->installEventFilter(this);
     showDay(QDate::currentDate());
 
-    Button3 = new QPushButton(QStringLiteral("Inicar atendimento"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setAccessibleName(Button3->text());
-    Button3->setGeometry(8, 634, 188, 25);
-    bt_encerrar_atend = namedButton(this, "bt_encerrar_atend",
-                                    QStringLiteral("Encerrar atendimento"), {204, 634, 200, 25});
+    Button3 = place<QPushButton>(this, "Button3", QStringLiteral("Inicar atendimento"),
+                                 QRect(8, 634, 188, 25));
+    bt_encerrar_atend =
+        place<QPushButton>(this, "bt_encerrar_atend", QStringLiteral("Encerrar atendimento"),
+                           QRect(204, 634, 200, 25));
 
-    Label66 = label(this, "Label66", QStringLiteral("Prontuario: "), 262, 2);
-    ed_pront_pac = new NumberEdit(this);
-    ed_pront_pac->setObjectName(QStringLiteral("ed_pront_pac"));
-    ed_pront_pac->setFont(tahoma(13, true));
-    ed_pront_pac->setGeometry(267, 18, 70, 24);
+    Label66 = place<QLabel>(this, "Label66", QStringLiteral("Prontuario: "), QPoint(262, 2));
+    Label66->setFont(small);
+    Label66->adjustSize();
+    ed_pront_pac = place<NumberEdit>(this, "ed_pront_pac", QString(), QRect(267, 18, 70, 24));
+    ed_pront_pac->setFont(small);
     Accessibility::setCaption(ed_pront_pac, Label66);
 
     // Each field's own name is its caption.
@@ -131,11 +121,11 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
         {"Label76", "DBEdit38", "cidade_pac", "cidade_pac", {559, 114}, {638, 110, 296, 24}},
     };
     for (const auto &f : fields) {
-        QLabel *caption = label(this, f.label, QLatin1String(f.caption), f.at.x(), f.at.y());
-        auto *edit = new DbEdit(this);
-        edit->setObjectName(QLatin1String(f.edit));
-        edit->setFont(tahoma(13, true));
-        edit->setGeometry(f.box);
+        auto *caption = place<QLabel>(this, f.label, QLatin1String(f.caption), f.at);
+        caption->setFont(small);
+        caption->adjustSize();
+        auto *edit = place<DbEdit>(this, f.edit, QString(), f.box);
+        edit->setFont(small);
         edit->setDataSource(dm.ds_pac_atend);
         edit->setDataField(QLatin1String(f.field));
         edit->setFieldReadOnly(true);

@@ -4,8 +4,8 @@
 #include "bookingrules.h"
 #include "dialogs.h"
 #include "handler.h"
-#include "namedbutton.h"
 #include "pixelfont.h"
+#include "place.h"
 #include "tdm.h"
 
 #include <QDateEdit>
@@ -24,17 +24,6 @@ constexpr int rowHeight = 74;
 const QColor noSlot(0xd8, 0xd8, 0xd8);
 const QColor freeSlot(0xf4, 0xf9, 0xff);
 
-QLabel *caption(QWidget *parent, const char *name, const QString &text, const QRect &place,
-                int pixels)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAccessibleName(text);
-    label->setFont(tahoma(pixels, true));
-    label->setGeometry(place);
-    return label;
-}
-
 } // namespace
 
 DayViewScreen::DayViewScreen(Tdm &dm, QWidget *parent)
@@ -45,21 +34,24 @@ DayViewScreen::DayViewScreen(Tdm &dm, QWidget *parent)
     setFont(tahoma(13, false));
     resize(1284, 741);
 
-    caption(this, "lb_titulo_dia", QStringLiteral("Agenda do dia"), {8, 6, 400, 28}, 20);
-    auto *previous =
-        namedButton(this, "bt_dia_anterior", QStringLiteral("< Dia anterior"), {8, 40, 130, 27});
+    place<QLabel>(this, "lb_titulo_dia", QStringLiteral("Agenda do dia"), QRect(8, 6, 400, 28))
+        ->setFont(tahoma(20, true));
+    auto *previous = place<QPushButton>(this, "bt_dia_anterior", QStringLiteral("< Dia anterior"),
+                                        QRect(8, 40, 130, 27));
     m_dateEdit = new QDateEdit(this);
     m_dateEdit->setObjectName(QStringLiteral("dt_dia_recepcao"));
     m_dateEdit->setAccessibleName(QStringLiteral("Dia"));
     m_dateEdit->setCalendarPopup(true);
     m_dateEdit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_dateEdit->setGeometry(146, 40, 130, 27);
-    auto *today = namedButton(this, "bt_hoje", QStringLiteral("Hoje"), {284, 40, 80, 27});
-    auto *next =
-        namedButton(this, "bt_dia_seguinte", QStringLiteral("Dia seguinte >"), {372, 40, 130, 27});
-    auto *refresh =
-        namedButton(this, "bt_atualizar_dia", QStringLiteral("Atualizar"), {510, 40, 100, 27});
-    m_caption = caption(this, "lb_dia_recepcao", QString(), {8, 74, 900, 22}, 15);
+    auto *today =
+        place<QPushButton>(this, "bt_hoje", QStringLiteral("Hoje"), QRect(284, 40, 80, 27));
+    auto *next = place<QPushButton>(this, "bt_dia_seguinte", QStringLiteral("Dia seguinte >"),
+                                    QRect(372, 40, 130, 27));
+    auto *refresh = place<QPushButton>(this, "bt_atualizar_dia", QStringLiteral("Atualizar"),
+                                       QRect(510, 40, 100, 27));
+    m_caption = place<QLabel>(this, "lb_dia_recepcao", QString(), QRect(8, 74, 900, 22));
+    m_caption->setFont(tahoma(15, true));
 
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("tb_dia_recepcao"));
@@ -74,16 +66,19 @@ DayViewScreen::DayViewScreen(Tdm &dm, QWidget *parent)
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->installEventFilter(this);
 
-    m_arrived = namedButton(this, "bt_chegou", QStringLiteral("Chegou"), {8, 670, 120, 27});
-    m_missed = namedButton(this, "bt_faltou", QStringLiteral("Faltou"), {136, 670, 120, 27});
-    m_takeBack = namedButton(this, "bt_retirar_situacao", QStringLiteral("Retirar situacao"),
-                             {264, 670, 150, 27});
-    m_open = namedButton(this, "bt_abrir_paciente", QStringLiteral("Abrir paciente"),
-                         {422, 670, 140, 27});
-    m_history = namedButton(this, "bt_historico_dia", QStringLiteral("Historico do horario"),
-                            {570, 670, 180, 27});
-    auto *print = namedButton(this, "bt_imprimir_dia", QStringLiteral("Imprimir agenda do dia"),
-                              {1066, 670, 210, 27});
+    m_arrived =
+        place<QPushButton>(this, "bt_chegou", QStringLiteral("Chegou"), QRect(8, 670, 120, 27));
+    m_missed =
+        place<QPushButton>(this, "bt_faltou", QStringLiteral("Faltou"), QRect(136, 670, 120, 27));
+    m_takeBack = place<QPushButton>(this, "bt_retirar_situacao", QStringLiteral("Retirar situacao"),
+                                    QRect(264, 670, 150, 27));
+    m_open = place<QPushButton>(this, "bt_abrir_paciente", QStringLiteral("Abrir paciente"),
+                                QRect(422, 670, 140, 27));
+    m_history = place<QPushButton>(this, "bt_historico_dia", QStringLiteral("Historico do horario"),
+                                   QRect(570, 670, 180, 27));
+    auto *print =
+        place<QPushButton>(this, "bt_imprimir_dia", QStringLiteral("Imprimir agenda do dia"),
+                           QRect(1066, 670, 210, 27));
 
     Handler::on(previous, &QPushButton::clicked, this, [this] { showDay(m_day.addDays(-1)); });
     Handler::on(next, &QPushButton::clicked, this, [this] { showDay(m_day.addDays(1)); });

@@ -2,7 +2,6 @@
 
 #include "accessibility.h"
 #include "clientdataset.h"
-#include "databaseerror.h"
 #include "dayslotcolour.h"
 #include "dbgrid.h"
 #include "dblookupcombobox.h"
@@ -12,17 +11,18 @@
 #include "gridchoice.h"
 #include "handler.h"
 #include "monthoccupancy.h"
-#include "namedbutton.h"
 #include "numberedit.h"
 #include "occupancycalendar.h"
 #include "occupancylegend.h"
 #include "patientload.h"
 #include "pixelfont.h"
+#include "place.h"
 #include "readlist.h"
 #include "schedulingqueries.h"
 #include "schema.h"
 #include "slotbooking.h"
 #include "tdm.h"
+#include "writerunner.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -33,15 +33,6 @@
 #include <QValidator>
 
 namespace {
-
-QLabel *caption(QWidget *parent, const char *name, const QString &text, int left, int top)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
 
 // Where the legend of the calendar's colours is drawn.
 constexpr QPoint legendAt(11, 420);
@@ -54,19 +45,15 @@ SchedulingScreen::SchedulingScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
     setFont(tahoma(11, true));
     resize(1284, 741);
 
-    Label78 = new QLabel(QStringLiteral("Numero do paciente a ser agendado: "), this);
-    Label78->setObjectName(QStringLiteral("Label78"));
-    Label78->move(11, 17);
-    Label78->adjustSize();
-
-    ed_busca_dados_agend = new NumberEdit(this);
-    ed_busca_dados_agend->setObjectName(QStringLiteral("ed_busca_dados_agend"));
-    ed_busca_dados_agend->setGeometry(226, 14, 64, 21);
+    Label78 = place<QLabel>(this, "Label78", QStringLiteral("Numero do paciente a ser agendado: "),
+                            QPoint(11, 17));
+    ed_busca_dados_agend =
+        place<NumberEdit>(this, "ed_busca_dados_agend", QString(), QRect(226, 14, 64, 21));
     ed_busca_dados_agend->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Accessibility::setCaption(ed_busca_dados_agend, Label78);
 
-    bt_dados_agend = namedButton(this, "bt_dados_agend", QStringLiteral("Busaca dados"),
-                                 QRect(296, 13, 100, 25));
+    bt_dados_agend = place<QPushButton>(this, "bt_dados_agend", QStringLiteral("Busaca dados"),
+                                        QRect(296, 13, 100, 25));
 
     // The four texts have no captions on screen; screen readers still name them.
     const struct
@@ -81,10 +68,8 @@ SchedulingScreen::SchedulingScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
         {DBText4, "DBText4", "cpf", "CPF", 110},
     };
     for (const auto &text : texts) {
-        text.control = new DbText(this);
-        text.control->setObjectName(QLatin1String(text.name));
-        text.control->setAccessibleName(QLatin1String(text.spoken));
-        text.control->setGeometry(106, text.top, 290, 17);
+        text.control = place<DbText>(this, text.name, QLatin1String(text.spoken),
+                                     QRect(106, text.top, 290, 17));
         text.control->setDataSource(dm.ds_agend);
         text.control->setDataField(QLatin1String(text.field));
     }
@@ -122,27 +107,25 @@ SchedulingScreen::SchedulingScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
 
 void SchedulingScreen::buildBookingControls()
 {
-    lbl_prof_agend = caption(this, "lbl_prof_agend", QStringLiteral("Profissional:"), 11, 145);
-    dbl_prof_agend = new DbLookupComboBox(this);
-    dbl_prof_agend->setObjectName(QStringLiteral("dbl_prof_agend"));
-    dbl_prof_agend->setGeometry(106, 142, 290, 21);
+    lbl_prof_agend =
+        place<QLabel>(this, "lbl_prof_agend", QStringLiteral("Profissional:"), QPoint(11, 145));
+    dbl_prof_agend =
+        place<DbLookupComboBox>(this, "dbl_prof_agend", QString(), QRect(106, 142, 290, 21));
     dbl_prof_agend->setListSource(m_professionals->source);
     dbl_prof_agend->setKeyField(QStringLiteral("id_prof"));
     dbl_prof_agend->setListField(QStringLiteral("nome_prof"));
     Accessibility::setCaption(dbl_prof_agend, lbl_prof_agend);
 
-    lbl_cal_agend = caption(this, "lbl_cal_agend",
-                            QStringLiteral("Dias com horarios (escolha o dia):"), 11, 172);
-    cal_agend = new OccupancyCalendar(this);
-    cal_agend->setObjectName(QStringLiteral("cal_agend"));
-    cal_agend->setGeometry(11, 190, 267, 220);
+    lbl_cal_agend =
+        place<QLabel>(this, "lbl_cal_agend", QStringLiteral("Dias com horarios (escolha o dia):"),
+                      QPoint(11, 172));
+    cal_agend = place<OccupancyCalendar>(this, "cal_agend", QString(), QRect(11, 190, 267, 220));
     cal_agend->setSelectedDate(QDate::currentDate());
     Accessibility::setCaption(cal_agend, lbl_cal_agend);
 
-    lbl_dia_agend = caption(this, "lbl_dia_agend", QStringLiteral("Horarios do dia:"), 420, 145);
-    dbg_dia_agend = new DbGrid(this);
-    dbg_dia_agend->setObjectName(QStringLiteral("dbg_dia_agend"));
-    dbg_dia_agend->setGeometry(420, 163, 430, 330);
+    lbl_dia_agend =
+        place<QLabel>(this, "lbl_dia_agend", QStringLiteral("Horarios do dia:"), QPoint(420, 145));
+    dbg_dia_agend = place<DbGrid>(this, "dbg_dia_agend", QString(), QRect(420, 163, 430, 330));
     dbg_dia_agend->setDataSource(m_day->source);
     dbg_dia_agend->addColumn(QStringLiteral("hora"), QStringLiteral("Hora"), 64);
     dbg_dia_agend->addColumn(QStringLiteral("nome_pac_agenda"), QStringLiteral("Paciente"), 175);
@@ -152,10 +135,10 @@ void SchedulingScreen::buildBookingControls()
     Accessibility::setCaption(dbg_dia_agend, lbl_dia_agend);
     m_dayChoice = new GridChoice(dbg_dia_agend);
 
-    lbl_proced_agend = caption(this, "lbl_proced_agend", QStringLiteral("Procedimento:"), 420, 506);
-    cb_proced_agend = new QComboBox(this);
-    cb_proced_agend->setObjectName(QStringLiteral("cb_proced_agend"));
-    cb_proced_agend->setGeometry(510, 502, 340, 21);
+    lbl_proced_agend =
+        place<QLabel>(this, "lbl_proced_agend", QStringLiteral("Procedimento:"), QPoint(420, 506));
+    cb_proced_agend =
+        place<QComboBox>(this, "cb_proced_agend", QString(), QRect(510, 502, 340, 21));
     cb_proced_agend->setEditable(true);
     cb_proced_agend->setInsertPolicy(QComboBox::NoInsert);
     cb_proced_agend->setMaxVisibleItems(15);
@@ -163,26 +146,26 @@ void SchedulingScreen::buildBookingControls()
     // The slot's column holds 70 characters; more would be cut when booking.
     FieldLink::capLength(cb_proced_agend->lineEdit(), SlotBooking::nameColumnSize);
 
-    bt_marcar_agend = namedButton(this, "bt_marcar_agend", QStringLiteral("Marcar horario"),
-                                  QRect(510, 532, 160, 25));
-    bt_desmarcar_agend = namedButton(this, "bt_desmarcar_agend", QStringLiteral("Desmarcar"),
-                                     QRect(690, 532, 160, 25));
+    bt_marcar_agend = place<QPushButton>(this, "bt_marcar_agend", QStringLiteral("Marcar horario"),
+                                         QRect(510, 532, 160, 25));
+    bt_desmarcar_agend = place<QPushButton>(this, "bt_desmarcar_agend", QStringLiteral("Desmarcar"),
+                                            QRect(690, 532, 160, 25));
     // Offered right after a booking is freed, naming it.
-    bt_desfazer_agend = namedButton(this, "bt_desfazer_agend", QStringLiteral("Desfazer"),
-                                    QRect(690, 562, 160, 25));
+    bt_desfazer_agend = place<QPushButton>(this, "bt_desfazer_agend", QStringLiteral("Desfazer"),
+                                           QRect(690, 562, 160, 25));
     bt_desfazer_agend->setEnabled(false);
-    lbl_desfazer_agend = caption(this, "lbl_desfazer_agend", QString(), 420, 596);
+    lbl_desfazer_agend = place<QLabel>(this, "lbl_desfazer_agend", QString(), QPoint(420, 596));
     lbl_desfazer_agend->setAccessibleName(QStringLiteral("Horario desmarcado"));
     lbl_desfazer_agend->setFixedWidth(430);
     lbl_desfazer_agend->setWordWrap(true);
     lbl_desfazer_agend->hide();
 
-    lbl_proximos_agend = caption(this, "lbl_proximos_agend",
-                                 QStringLiteral("Proximos horarios do paciente:"), 870, 145);
-    dbg_proximos_agend = new DbGrid(this);
-    dbg_proximos_agend->setObjectName(QStringLiteral("dbg_proximos_agend"));
+    lbl_proximos_agend =
+        place<QLabel>(this, "lbl_proximos_agend", QStringLiteral("Proximos horarios do paciente:"),
+                      QPoint(870, 145));
     // Within the screen's design width: the times are short now, and it needs no scrolling.
-    dbg_proximos_agend->setGeometry(870, 163, 404, 200);
+    dbg_proximos_agend =
+        place<DbGrid>(this, "dbg_proximos_agend", QString(), QRect(870, 163, 404, 200));
     dbg_proximos_agend->setDataSource(m_nextBookings->source);
     dbg_proximos_agend->addColumn(QStringLiteral("data_agenda"), QStringLiteral("Data"), 80);
     dbg_proximos_agend->addColumn(QStringLiteral("hora"), QStringLiteral("Hora"), 48);
@@ -395,20 +378,22 @@ void SchedulingScreen::rereadUnreadDay()
         reloadDay();
 }
 
-bool SchedulingScreen::changeSlot(int slot, const std::function<bool()> &change)
+bool SchedulingScreen::changeSlot(const ListedSlot &slot, SlotChange change,
+                                  const std::function<void()> &changed)
 {
-    try {
-        return change();
-    } catch (const DatabaseError &error) {
-        if (error.isConnectionLost()) {
-            // Changed or not, the lists say which once they can be read again.
-            try {
-                reloadAfterChange(slot);
-            } catch (const DatabaseError &) {
-            }
-        }
-        throw;
+    // Changed or not, the lists say which once they can be read again.
+    const WriteRunner writes(m_dm.my_tolvana, [&] { reloadAfterChange(slot.id); });
+    const bool book = change == SlotChange::Book;
+    const bool done = book ? SlotBooking::book(writes, slot.id, slot.patient, slot.procedure)
+                           : SlotBooking::unbook(writes, slot.id, slot.patient);
+    if (done) {
+        if (changed)
+            changed();
+        offerUndo(book ? std::nullopt : std::optional(slot));
     }
+    const char *refused = book ? SlotBooking::takenMessage : SlotBooking::changedMessage;
+    reloadThenTell(slot.id, done ? QString() : QString::fromLatin1(refused));
+    return done;
 }
 
 std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenSlot() const
@@ -503,14 +488,13 @@ void SchedulingScreen::bt_marcar_agendClick()
                                                           slot->professional, patient, procedure),
                                Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return;
-    const bool booked = changeSlot(
-        slot->id, [&] { return SlotBooking::book(m_dm.my_tolvana, slot->id, patient, procedure); });
-    if (booked) {
+    ListedSlot booking = *slot;
+    booking.patient = patient;
+    booking.procedure = procedure;
+    changeSlot(booking, SlotChange::Book, [this] {
         cb_proced_agend->setCurrentIndex(-1);
         cb_proced_agend->clearEditText();
-        offerUndo(std::nullopt);
-    }
-    reloadThenTell(slot->id, booked ? QString() : QString::fromLatin1(SlotBooking::takenMessage));
+    });
 }
 
 void SchedulingScreen::bt_desmarcar_agendClick()
@@ -530,11 +514,7 @@ void SchedulingScreen::bt_desmarcar_agendClick()
     if (Dialogs::current().ask(question, Dialogs::Buttons::YesNo, true, Dialogs::Answer::No) !=
         Dialogs::Answer::Yes)
         return;
-    const bool freed = changeSlot(
-        slot->id, [&] { return SlotBooking::unbook(m_dm.my_tolvana, slot->id, slot->patient); });
-    if (freed)
-        offerUndo(slot);
-    reloadThenTell(slot->id, freed ? QString() : QString::fromLatin1(SlotBooking::changedMessage));
+    changeSlot(*slot, SlotChange::Free);
 }
 
 void SchedulingScreen::bt_desfazer_agendClick()
@@ -544,10 +524,7 @@ void SchedulingScreen::bt_desfazer_agendClick()
     const ListedSlot slot = *m_undo;
     // Once tried, booked again or taken meanwhile, there is nothing left to undo.
     offerUndo(std::nullopt);
-    const bool booked = changeSlot(slot.id, [&] {
-        return SlotBooking::book(m_dm.my_tolvana, slot.id, slot.patient, slot.procedure);
-    });
-    reloadThenTell(slot.id, booked ? QString() : QString::fromLatin1(SlotBooking::takenMessage));
+    changeSlot(slot, SlotChange::Book);
 }
 
 void SchedulingScreen::offerUndo(const std::optional<ListedSlot> &freed)

@@ -109,10 +109,6 @@ private:
     void reloadThenTell(int slot, const QString &message);
     // After a failed read the day list is empty; a press on a button reads it again.
     void rereadUnreadDay();
-    // Runs a booking or a freeing of `slot`; its error is thrown after the lists were read
-    // again when the connection was lost (whether it changed is then unknown).
-    bool changeSlot(int slot, const std::function<bool()> &change);
-
     // A slot as a list showed it: the patient it was listed with is empty when free.
     struct ListedSlot
     {
@@ -123,6 +119,17 @@ private:
         QDate date;
         QTime time;
     };
+    enum class SlotChange
+    {
+        Book, // for the slot's patient and procedure
+        Free, // from the slot's patient
+    };
+    // Books or frees `slot` as one named write; `changed` runs when it went through, then a
+    // freeing is offered for undoing. The lists are read again whatever happened (when the
+    // connection was lost, before its error goes out), then the message when the slot was no
+    // longer as listed. True when the slot changed.
+    bool changeSlot(const ListedSlot &slot, SlotChange change,
+                    const std::function<void()> &changed = {});
     // The slot chosen in the day list; none while none is chosen.
     std::optional<ListedSlot> chosenSlot() const;
     // The booking chosen in the patient's list; none while none is chosen.

@@ -3,28 +3,7 @@
 #include "connection.h"
 #include "databaseerror.h"
 #include "slotstatements.h"
-#include "transientretry.h"
-
-bool isContention(const DatabaseError &error)
-{
-    // Deadlocks, lock waits and a cluster's refusals are sent again by the connection itself.
-    return error.code() ==
-           1467; // failed to read the auto-increment value, under concurrent inserts
-}
-
-void retryOnContention(const std::function<void()> &send)
-{
-    for (int run = 1;; ++run) {
-        try {
-            send();
-            return;
-        } catch (const DatabaseError &error) {
-            if (!isContention(error) || run == TransientRetry::maxRuns)
-                throw;
-        }
-        TransientRetry::pause(run + 1);
-    }
-}
+#include "writerunner.h"
 
 namespace {
 
@@ -47,7 +26,8 @@ void SlotBatchWriter::write(const QList<Slot> &batch)
 {
     m_failedAt = -1;
     const auto send = [this](const QString &sql) {
-        retryOnContention([&] { m_connection.execute(sql); });
+        runWrite(m_connection,
+                 {.name = QStringLiteral("slot generation"), .statement = sql, .contended = true});
     };
     if (m_uniqueKey && batch.size() > 1) {
         try {

@@ -3,23 +3,15 @@
 #include "slotwalk.h"
 
 #include <QList>
-#include <functional>
 
 class Connection;
-class DatabaseError;
-
-// Whether the server refused a statement only because another session held an
-// auto-increment value it needed: the same statement sent again can succeed. (Deadlocks,
-// lock waits and a cluster's refusals are sent again by the connection itself.)
-bool isContention(const DatabaseError &error);
-// Runs `send`; when the server refuses it for contention, waits a little longer each time and
-// sends it again, a few times, before the error goes out. `send` must be one statement in
-// autocommit, so that a refusal leaves nothing of it behind.
-void retryOnContention(const std::function<void()> &send);
 
 // Adds a professional's slots, one statement per batch, each committed on its own. A slot is
 // added only where the professional has none at that date and time, and a slot that exists
 // is left as it is; the unique key decides, so two workstations at once add it once.
+//
+// Each batch is a named write sent again on contention for auto-increment values, as on any
+// refusal for the moment (writerunner.h).
 //
 // A batch that fails for a reason other than contention is sent again slot by slot: the
 // slots before the failing one are added and the failing one's error is thrown, as if every

@@ -1,8 +1,9 @@
 #include "slotbooking.h"
 
 #include "connection.h"
-#include "databaseerror.h"
 #include "field.h"
+#include "inputerror.h"
+#include "writerunner.h"
 
 namespace {
 
@@ -37,16 +38,30 @@ QString SlotBooking::unbookStatement(const Connection &connection, int idAgenda,
         .arg(QString::number(idAgenda), column(connection, patientName));
 }
 
-bool SlotBooking::book(Connection &connection, int idAgenda, const QString &patientName,
+bool SlotBooking::book(const WriteRunner &writes, int idAgenda, const QString &patientName,
                        const QString &procedure)
 {
     if (patientName.trimmed().isEmpty())
-        throw DatabaseError(QStringLiteral("EDatabaseError"), QString(),
-                            QString::fromLatin1(noNameMessage));
-    return connection.execute(bookStatement(connection, idAgenda, patientName, procedure)) == 1;
+        throw InputError(QString::fromLatin1(noNameMessage));
+    return writes.run({.name = QStringLiteral("book"),
+                       .statement = bookStatement(writes.connection(), idAgenda, patientName,
+                                                  procedure)}) == 1;
+}
+
+bool SlotBooking::unbook(const WriteRunner &writes, int idAgenda, const QString &patientName)
+{
+    return writes.run({.name = QStringLiteral("free"),
+                       .statement = unbookStatement(writes.connection(), idAgenda, patientName)}) ==
+           1;
+}
+
+bool SlotBooking::book(Connection &connection, int idAgenda, const QString &patientName,
+                       const QString &procedure)
+{
+    return book(WriteRunner(connection), idAgenda, patientName, procedure);
 }
 
 bool SlotBooking::unbook(Connection &connection, int idAgenda, const QString &patientName)
 {
-    return connection.execute(unbookStatement(connection, idAgenda, patientName)) == 1;
+    return unbook(WriteRunner(connection), idAgenda, patientName);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class Connection;
+class WriteRunner;
 
 // Booking and freeing one slot of the agenda. Each is a single statement that only
 // changes the slot while it is as this workstation last saw it, so two workstations
@@ -24,12 +25,16 @@ QString bookStatement(const Connection &connection, int idAgenda, const QString 
 QString unbookStatement(const Connection &connection, int idAgenda, const QString &patientName);
 
 // True when the slot was free and now holds the patient; false when it was taken
-// meanwhile. Throws DatabaseError (noNameMessage) for a blank patient name, before
-// touching the database.
-bool book(Connection &connection, int idAgenda, const QString &patientName,
+// meanwhile. Throws InputError (noNameMessage) for a blank patient name, before touching
+// the database. Sent as the named write "book" through `writes`.
+bool book(const WriteRunner &writes, int idAgenda, const QString &patientName,
           const QString &procedure);
 // True when the slot still held exactly that patient (byte for byte) and is free now;
-// false when it changed meanwhile.
+// false when it changed meanwhile. The named write "free".
+bool unbook(const WriteRunner &writes, int idAgenda, const QString &patientName);
+// The same without lists to read again should the outcome be unknown.
+bool book(Connection &connection, int idAgenda, const QString &patientName,
+          const QString &procedure);
 bool unbook(Connection &connection, int idAgenda, const QString &patientName);
 
 } // namespace SlotBooking

@@ -3,14 +3,16 @@
 #include "databaseerror.h"
 #include "query.h"
 #include "slotstatements.h"
+#include "writerunner.h"
 
 namespace {
 
-void runStatement(Query &query, const QString &statement)
+// The statement query holds the statement it last ran.
+NamedWrite throughQuery(Query &query, const QString &name, const QString &statement, bool contended)
 {
     query.close();
     query.setSql(statement);
-    query.execSql();
+    return {.name = name, .statement = query.boundSql(), .contended = contended};
 }
 
 QString shortDate(const QDate &date)
@@ -22,15 +24,19 @@ QString shortDate(const QDate &date)
 
 void gera_agenda(Query &sq_gera_age, const QDate &date, const QTime &time, int professional)
 {
-    runStatement(sq_gera_age, SlotStatements::insertSlot(date, time, professional));
+    runWrite(sq_gera_age.connection(),
+             throughQuery(sq_gera_age, QStringLiteral("slot"),
+                          SlotStatements::insertSlot(date, time, professional), false));
 }
 
 void gera_almoco(Query &sq_gera_age, const QDate &first, const QDate &last, const QTime &lunchStart,
                  const QTime &lunchEnd, int professional)
 {
-    const QString statement =
-        SlotStatements::removeLunch(first, last, lunchStart, lunchEnd, professional);
-    retryOnContention([&] { runStatement(sq_gera_age, statement); });
+    runWrite(
+        sq_gera_age.connection(),
+        throughQuery(sq_gera_age, QStringLiteral("lunch removal"),
+                     SlotStatements::removeLunch(first, last, lunchStart, lunchEnd, professional),
+                     true));
 }
 
 SlotGeneration::SlotGeneration(Connection &connection, const GenerationInputs &inputs,

@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "handler.h"
 #include "pixelfont.h"
+#include "place.h"
 #include "tdm.h"
 
 #include <QKeyEvent>
@@ -20,16 +21,13 @@ LoginScreen::LoginScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
     setObjectName(QStringLiteral("pn_login"));
     setAutoFillBackground(true);
 
-    auto *title = new QLabel(QStringLiteral("-  T O L V A N A  -"), this);
-    title->setObjectName(QStringLiteral("Label65"));
+    auto *title = place<QLabel>(this, "Label65", QStringLiteral("-  T O L V A N A  -"));
     title->setFont(tahoma(48));
     title->setAlignment(Qt::AlignCenter);
 
-    auto *userCaption = new QLabel(QStringLiteral("Usuario :"), this);
-    userCaption->setObjectName(QStringLiteral("lb_user_log"));
+    auto *userCaption = place<QLabel>(this, "lb_user_log", QStringLiteral("Usuario :"));
     userCaption->setFont(tahoma(24));
-    dbl_prof_log = new DbLookupComboBox(this);
-    dbl_prof_log->setObjectName(QStringLiteral("dbl_prof_log"));
+    dbl_prof_log = place<DbLookupComboBox>(this, "dbl_prof_log");
     dbl_prof_log->setFont(tahoma(21));
     dbl_prof_log->setListSource(dm.ds_log);
     dbl_prof_log->setKeyField(QStringLiteral("id_prof"));
@@ -37,11 +35,9 @@ LoginScreen::LoginScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
     dbl_prof_log->setDropDownRows(10);
     Accessibility::setCaption(dbl_prof_log, userCaption);
 
-    auto *passwordCaption = new QLabel(QStringLiteral("Senha   :"), this);
-    passwordCaption->setObjectName(QStringLiteral("lb_senha_log"));
+    auto *passwordCaption = place<QLabel>(this, "lb_senha_log", QStringLiteral("Senha   :"));
     passwordCaption->setFont(tahoma(24));
-    ed_senha_log = new QLineEdit(this);
-    ed_senha_log->setObjectName(QStringLiteral("ed_senha_log"));
+    ed_senha_log = place<QLineEdit>(this, "ed_senha_log");
     ed_senha_log->setFont(tahoma(21));
     ed_senha_log->setEchoMode(QLineEdit::Password);
     // Every typed character shows as an asterisk.
@@ -49,11 +45,9 @@ LoginScreen::LoginScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
     ed_senha_log->installEventFilter(this);
     Accessibility::setCaption(ed_senha_log, passwordCaption);
 
-    bt_acessar = new QPushButton(QStringLiteral("ACESSAR"), this);
-    bt_acessar->setObjectName(QStringLiteral("bt_acessar"));
+    bt_acessar = place<QPushButton>(this, "bt_acessar", QStringLiteral("ACESSAR"));
     bt_acessar->setFont(tahoma(21));
     bt_acessar->setFixedSize(476, 71);
-    bt_acessar->setAccessibleName(bt_acessar->text());
 
     // Centred block: title above the two inputs, the large button below.
     auto *form = new QGridLayout;

@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "connectiontrial.h"
+#include "place.h"
 #include "settingswriter.h"
 
 #include <QFileInfo>
@@ -48,21 +49,16 @@ SettingsWindow::SettingsWindow(QString path, const Settings &current, QWidget *p
              QString::number(current.timeoutSeconds));
     ed_tempo_limite->setValidator(new QIntValidator(0, 86400, ed_tempo_limite));
 
-    lb_mensagem = new QLabel(this);
-    lb_mensagem->setObjectName(QStringLiteral("lb_mensagem"));
+    lb_mensagem = place<QLabel>(this, "lb_mensagem");
     lb_mensagem->setAccessibleName(QStringLiteral("Mensagem"));
     lb_mensagem->setWordWrap(true);
     layout->addWidget(lb_mensagem);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    bt_conectar = new QPushButton(QStringLiteral("Conectar e gravar"), this);
-    bt_conectar->setObjectName(QStringLiteral("bt_conectar"));
-    bt_conectar->setAccessibleName(bt_conectar->text());
+    bt_conectar = place<QPushButton>(this, "bt_conectar", QStringLiteral("Conectar e gravar"));
     bt_conectar->setDefault(true);
-    bt_cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    bt_cancelar->setObjectName(QStringLiteral("bt_cancelar"));
-    bt_cancelar->setAccessibleName(bt_cancelar->text());
+    bt_cancelar = place<QPushButton>(this, "bt_cancelar", QStringLiteral("Cancelar"));
     buttons->addWidget(bt_conectar);
     buttons->addWidget(bt_cancelar);
     layout->addLayout(buttons);

@@ -1,6 +1,7 @@
 #include "clientdataset.h"
 
 #include "databaseerror.h"
+#include "inputerror.h"
 #include "query.h"
 
 #include <QCollator>
@@ -562,8 +563,8 @@ void ClientDataSet::setText(const QString &name, const QString &text)
     QVariant parsed;
     try {
         parsed = FieldText::parse(text, def);
-    } catch (const DatabaseError &e) {
-        throw DatabaseError(e.kind(), name, e.message());
+    } catch (const InputError &e) {
+        throw InputError(e.message(), name);
     }
     setValue(name, parsed);
 }

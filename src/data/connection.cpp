@@ -1,7 +1,6 @@
 #include "connection.h"
 
 #include "databaseerror.h"
-#include "transientretry.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -398,18 +397,9 @@ auto Connection::perform(const QByteArray &sql, Retry retry, Send send) -> declt
     }
 }
 
-// A statement in autocommit that the server refused for the moment did not take effect: it
-// is sent again, through the whole path (a connection marked broken is made again first).
-// Inside a transaction the refusal may have undone the statements before it, so only the
-// transaction's owner can run it again, whole; a statement that opens or ends one is left
-// to that owner too.
-template <typename Attempt>
-auto Connection::repeatIfRefused(const QByteArray &sql, Attempt attempt) -> decltype(attempt())
+bool Connection::inTransaction() const
 {
-    requireOpen();
-    if (m_transactionLost || serverInTransaction() || endsTransaction(sql))
-        return attempt();
-    return TransientRetry::repeat(attempt);
+    return m_mysql && (m_transactionLost || serverInTransaction());
 }
 
 void Connection::run(const QByteArray &sql)
@@ -424,14 +414,12 @@ quint64 Connection::execute(const QString &sql)
 {
     const QByteArray text = sql.toUtf8();
     const Retry retry = writesNothing(text) ? Retry::Once : Retry::Never;
-    return repeatIfRefused(text, [&] {
-        return perform(text, retry, [&]() -> quint64 {
-            run(text);
-            if (MYSQL_RES *result = mysql_store_result(m_mysql))
-                mysql_free_result(result);
-            const my_ulonglong affected = mysql_affected_rows(m_mysql);
-            return affected == my_ulonglong(-1) ? 0 : affected;
-        });
+    return perform(text, retry, [&]() -> quint64 {
+        run(text);
+        if (MYSQL_RES *result = mysql_store_result(m_mysql))
+            mysql_free_result(result);
+        const my_ulonglong affected = mysql_affected_rows(m_mysql);
+        return affected == my_ulonglong(-1) ? 0 : affected;
     });
 }
 

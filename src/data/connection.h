@@ -26,9 +26,9 @@ struct st_mysql;
 // statement until the transaction's COMMIT or ROLLBACK, so that the rest of a half-gone
 // transaction never lands on the new connection in autocommit.
 //
-// A write in autocommit that the server refuses for the moment (DatabaseError::
-// isTransient()) is sent again a few times after a short pause; then a plain message goes
-// out. Inside a transaction it is not: runTransaction() runs the whole transaction again.
+// Every statement is sent once. A write the server refuses for the moment (DatabaseError::
+// isTransient()) is sent again by its owner: a named write by WriteRunner (writerunner.h), a
+// transaction by runTransaction() (transientretry.h), whole.
 class Connection
 {
 public:
@@ -73,6 +73,8 @@ public:
 
     // Runs a statement that returns no rows; returns the rows it matched or changed.
     quint64 execute(const QString &sql);
+    // A transaction is open, or was lost and has not been ended yet.
+    bool inTransaction() const;
     // Runs a statement and fetches every row it returns.
     std::shared_ptr<RowStore> select(const QString &sql);
 
@@ -124,8 +126,6 @@ private:
     [[noreturn]] void throwLost(const QString &why, unsigned code, bool mayHaveRun) const;
     [[noreturn]] void throwStalled(bool mayHaveRun) const;
     void run(const QByteArray &sql);
-    template <typename Attempt>
-    auto repeatIfRefused(const QByteArray &sql, Attempt attempt) -> decltype(attempt());
 
     QString m_name;
     Params m_params;

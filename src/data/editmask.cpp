@@ -1,6 +1,6 @@
 #include "editmask.h"
 
-#include "databaseerror.h"
+#include "inputerror.h"
 
 namespace {
 
@@ -66,8 +66,7 @@ bool accepts(QChar maskChar, QChar c)
 
 [[noreturn]] void notInTheMask(const QString &shown, const QString &form)
 {
-    throw DatabaseError(QStringLiteral("EDBEditError"), QString(),
-                        QStringLiteral("'%1' nao corresponde ao formato %2").arg(shown, form));
+    throw InputError(QStringLiteral("'%1' nao corresponde ao formato %2").arg(shown, form));
 }
 
 } // namespace
@@ -163,10 +162,9 @@ QString EditMask::toStored(const QString &shown) const
             for (int j = 0; j < m_slots.size(); ++j)
                 if (!m_slots[j].fixed && isBlank(seen[j]))
                     seen[j] = QLatin1Char('_');
-            throw DatabaseError(QStringLiteral("EDBEditError"), QString(),
-                                QStringLiteral("'%1' esta incompleto: preencha todas as "
-                                               "posicoes ou apague o valor")
-                                    .arg(seen));
+            throw InputError(QStringLiteral("'%1' esta incompleto: preencha todas as "
+                                            "posicoes ou apague o valor")
+                                 .arg(seen));
         }
     if (m_storeLiterals)
         return chars;

@@ -21,7 +21,7 @@ public:
     QString inputMask() const;
     // What is stored for the text an edit shows. Nothing typed gives an empty text. Blanks
     // are stored as spaces and move to the front (with !) or the back of their own group of
-    // positions, never across a fixed character. Throws a conversion error (DatabaseError)
+    // positions, never across a fixed character. Throws InputError
     // when a required position stays blank or the text does not fit the mask: what is
     // stored is always what the user saw.
     QString toStored(const QString &shown) const;

@@ -41,8 +41,8 @@ struct FieldDef
     bool isLookup() const { return lookup.dataSet != nullptr; }
 };
 
-// Converts between field values and their texts; throws DatabaseError with the field's
-// own conversion message.
+// Converts between field values and their texts; a text that is no value of the field throws
+// InputError with the field's own conversion message.
 namespace FieldText {
 QVariant decode(const char *data, qsizetype size, FieldKind kind);
 QString display(const QVariant &value, FieldKind kind);
@@ -60,7 +60,7 @@ bool capAt(QString &text, qsizetype &pos, int characters);
 // multi-line box keeps its line breaks and tabs. The refusal names the field by the caption
 // of its control; empty when the text may be stored.
 QString controlCharacterRefusal(const QString &text, const QString &caption, bool lineBreaks);
-// As controlCharacterRefusal(), throwing the refusal as a DatabaseError.
+// As controlCharacterRefusal(), throwing the refusal as an InputError.
 void refuseControlCharacters(const QString &text, const QString &caption, bool lineBreaks);
 // "Texto cortado em 40 caracteres (tamanho do campo)."
 QString cutNotice(int characters);

@@ -1,5 +1,5 @@
-#include "databaseerror.h"
 #include "field.h"
+#include "inputerror.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -34,8 +34,7 @@ QTime parseTime(const QString &text)
 // "'31/02/2020' nao e uma data valida"
 [[noreturn]] void invalid(const QString &text, const char *what)
 {
-    throw DatabaseError(QStringLiteral("EConvertError"), QString(),
-                        QStringLiteral("'%1' nao e %2").arg(text, QLatin1String(what)));
+    throw InputError(QStringLiteral("'%1' nao e %2").arg(text, QLatin1String(what)));
 }
 
 // The digits of a code typed in groups ("30110-012", "30.110 012"); the text as it was
@@ -241,7 +240,7 @@ void FieldText::refuseControlCharacters(const QString &text, const QString &capt
 {
     const QString refusal = controlCharacterRefusal(text, caption, lineBreaks);
     if (!refusal.isEmpty())
-        throw DatabaseError(QStringLiteral("EControlCharacter"), QString(), refusal);
+        throw InputError(refusal);
 }
 
 QString FieldText::cutNotice(int characters)

@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "sqltext.h"
+#include "writerunner.h"
 
 Query::Query(const QString &name, Connection &connection, const QStringList &lines, QObject *parent)
     : QObject(parent), m_connection(connection), m_lines(lines)
@@ -64,5 +65,5 @@ void Query::close()
 quint64 Query::execSql()
 {
     close();
-    return m_connection.execute(boundSql());
+    return runWrite(m_connection, {.name = objectName(), .statement = boundSql()});
 }

@@ -40,7 +40,8 @@ public:
     bool isOpen() const { return m_result != nullptr; }
     std::shared_ptr<RowStore> result() const { return m_result; }
 
-    // Runs a statement that returns no rows; returns the rows it matched or changed.
+    // Runs a statement that returns no rows, as a write named after the query
+    // (writerunner.h); returns the rows it matched or changed.
     quint64 execSql();
 
 private:

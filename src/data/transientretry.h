@@ -24,22 +24,33 @@ void pause(int run);
 // Once the runs are spent: the user is told in plain words, not the server's text.
 DatabaseError exhausted(const DatabaseError &last);
 
-// Runs `attempt`, and again while it throws a transient refusal, up to maxRuns runs in all.
-// `attempt` must leave nothing behind when refused (one statement in autocommit, or a
-// whole transaction).
-template <typename Attempt> auto repeat(Attempt attempt) -> decltype(attempt())
+// Runs `attempt`, and again while it throws an error that `refused` takes for a refusal for
+// the moment, up to maxRuns runs in all. Transient refusals that go on end in the plain
+// message; any other error goes out as it came. `attempt` must leave nothing behind when
+// refused (one statement in autocommit, or a whole transaction).
+template <typename Refused, typename Attempt>
+auto repeatWhile(Refused refused, Attempt attempt) -> decltype(attempt())
 {
     for (int run = 1;; ++run) {
         try {
             return attempt();
         } catch (const DatabaseError &e) {
-            if (!e.isTransient())
+            if (!refused(e))
                 throw;
-            if (run == maxRuns)
-                throw exhausted(e);
+            if (run == maxRuns) {
+                if (e.isTransient())
+                    throw exhausted(e);
+                throw;
+            }
         }
         pause(run + 1);
     }
+}
+
+// The same for transient refusals (DatabaseError::isTransient()) only.
+template <typename Attempt> auto repeat(Attempt attempt) -> decltype(attempt())
+{
+    return repeatWhile([](const DatabaseError &e) { return e.isTransient(); }, attempt);
 }
 
 } // namespace TransientRetry

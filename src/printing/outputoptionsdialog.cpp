@@ -1,6 +1,7 @@
 #include "outputoptionsdialog.h"
 
 #include "accessibility.h"
+#include "place.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,33 +19,26 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
-
 OutputOptionsDialog::OutputOptionsDialog(const QString &title, OutputOptions::Setups allowed,
                                          const QStringList &printers, const OutputOptions &options,
                                          QPrinter &printer, QWidget *parent)
     : QDialog(parent), printer(printer), allowed(allowed),
-      printerBox(named(new QComboBox, "cb_impressora")), copies(named(new QSpinBox, "sb_copias")),
-      collate(named(new QCheckBox(QStringLiteral("Agrupar copias")), "chb_agrupar")),
-      duplex(named(new QCheckBox(QStringLiteral("Frente e verso")), "chb_frente_verso")),
-      toPrinter(named(new QRadioButton(QStringLiteral("Impressora")), "rb_impressora")),
-      toPreview(named(new QRadioButton(QStringLiteral("Visualizar")), "rb_visualizar")),
-      toFile(named(new QRadioButton(QStringLiteral("Arquivo")), "rb_arquivo")),
-      fileName(named(new QLineEdit(options.fileName), "ed_arquivo")),
-      browse(named(new QPushButton(QStringLiteral("...")), "bt_arquivo")),
-      setup(named(new QPushButton(QStringLiteral("Configurar impressora")), "bt_config_imp"))
+      printerBox(place<QComboBox>(nullptr, "cb_impressora")),
+      copies(place<QSpinBox>(nullptr, "sb_copias")),
+      collate(place<QCheckBox>(nullptr, "chb_agrupar", QStringLiteral("Agrupar copias"))),
+      duplex(place<QCheckBox>(nullptr, "chb_frente_verso", QStringLiteral("Frente e verso"))),
+      toPrinter(place<QRadioButton>(nullptr, "rb_impressora", QStringLiteral("Impressora"))),
+      toPreview(place<QRadioButton>(nullptr, "rb_visualizar", QStringLiteral("Visualizar"))),
+      toFile(place<QRadioButton>(nullptr, "rb_arquivo", QStringLiteral("Arquivo"))),
+      fileName(place<QLineEdit>(nullptr, "ed_arquivo", QStringLiteral("Arquivo"))),
+      browse(place<QPushButton>(nullptr, "bt_arquivo", QStringLiteral("..."))),
+      setup(place<QPushButton>(nullptr, "bt_config_imp", QStringLiteral("Configurar impressora")))
 {
     setObjectName(QStringLiteral("opcoes_saida"));
     setWindowTitle(title);
 
+    browse->setAccessibleName(QStringLiteral("Escolher arquivo"));
+    fileName->setText(options.fileName);
     printerBox->addItems(printers);
     printerBox->setCurrentIndex(int(printers.indexOf(options.printer)));
     copies->setRange(1, 999);
@@ -64,8 +58,8 @@ OutputOptionsDialog::OutputOptionsDialog(const QString &title, OutputOptions::Se
     toPreview->setEnabled(allowed & OutputOptions::AllowDestPreview);
     toFile->setEnabled(allowed & OutputOptions::AllowDestFile);
 
-    auto *printerCaption = named(new QLabel(QStringLiteral("Impressora")), "lb_impressora");
-    auto *copiesCaption = named(new QLabel(QStringLiteral("Copias")), "lb_copias");
+    auto *printerCaption = place<QLabel>(nullptr, "lb_impressora", QStringLiteral("Impressora"));
+    auto *copiesCaption = place<QLabel>(nullptr, "lb_copias", QStringLiteral("Copias"));
     Accessibility::setCaption(printerBox, printerCaption);
     Accessibility::setCaption(copies, copiesCaption);
     auto *printerRow = new QHBoxLayout;
@@ -77,7 +71,7 @@ OutputOptionsDialog::OutputOptionsDialog(const QString &title, OutputOptions::Se
     form->addRow(QString(), collate);
     form->addRow(QString(), duplex);
 
-    auto *destination = named(new QGroupBox(QStringLiteral("Destino")), "gb_destino");
+    auto *destination = place<QGroupBox>(nullptr, "gb_destino", QStringLiteral("Destino"));
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(toFile);
     fileRow->addWidget(fileName, 1);
@@ -87,8 +81,8 @@ OutputOptionsDialog::OutputOptionsDialog(const QString &title, OutputOptions::Se
     destinationLayout->addWidget(toPreview);
     destinationLayout->addLayout(fileRow);
 
-    auto *buttons =
-        named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel), "bb_opcoes");
+    auto *buttons = place<QDialogButtonBox>(nullptr, "bb_opcoes");
+    buttons->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("bt_ok"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("bt_cancelar"));
@@ -99,10 +93,8 @@ OutputOptionsDialog::OutputOptionsDialog(const QString &title, OutputOptions::Se
     layout->addWidget(buttons);
 
     // Screen readers and acceptance checks find every part by its caption and its name.
-    for (QAbstractButton *button : findChildren<QAbstractButton *>())
+    for (QAbstractButton *button : buttons->buttons())
         button->setAccessibleName(button->text());
-    browse->setAccessibleName(QStringLiteral("Escolher arquivo"));
-    fileName->setAccessibleName(QStringLiteral("Arquivo"));
     setAccessibleName(title);
     Accessibility::exposeObjectNames(this);
 

@@ -1,7 +1,7 @@
 #include "printersscreen.h"
 
 #include "handler.h"
-#include "namedbutton.h"
+#include "place.h"
 #include "printerdevice.h"
 #include "printerroles.h"
 
@@ -26,15 +26,6 @@ public:
     }
 };
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QPoint &place)
-{
-    auto *control = new QLabel(text, parent);
-    control->setObjectName(QLatin1String(name));
-    control->move(place);
-    control->adjustSize();
-    return control;
-}
-
 } // namespace
 
 PrintersScreen::PrintersScreen(PrinterRoles &roles, QWidget *parent)
@@ -43,28 +34,27 @@ PrintersScreen::PrintersScreen(PrinterRoles &roles, QWidget *parent)
     setObjectName(QStringLiteral("pn_impressoras"));
     setAutoFillBackground(true);
 
-    listarimpressoras = namedButton(this, "listarimpressoras", QStringLiteral("Listar impressoras"),
-                                    QRect(82, 17, 138, 25));
-    ListBoxlocal = new QListWidget(this);
-    ListBoxlocal->setObjectName(QStringLiteral("ListBoxlocal"));
-    ListBoxlocal->setAccessibleName(QStringLiteral("Impressoras"));
-    ListBoxlocal->setGeometry(24, 48, 252, 312);
+    listarimpressoras = place<QPushButton>(
+        this, "listarimpressoras", QStringLiteral("Listar impressoras"), QRect(82, 17, 138, 25));
+    ListBoxlocal = place<QListWidget>(this, "ListBoxlocal", QStringLiteral("Impressoras"),
+                                      QRect(24, 48, 252, 312));
     ListBoxlocal->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBoxlocal->setUniformItemSizes(true);
     ListBoxlocal->setItemDelegate(new FixedHeightDelegate(ListBoxlocal));
-    bt_def_imp_a4 = namedButton(this, "bt_def_imp_a4", QStringLiteral("Define impressora de A4"),
-                                QRect(288, 48, 221, 25));
-    bt_def_imp_etic = namedButton(this, "bt_def_imp_etic",
-                                  QStringLiteral("Define impressora de Etiqueta de envelope"),
-                                  QRect(288, 79, 221, 25));
+    bt_def_imp_a4 = place<QPushButton>(
+        this, "bt_def_imp_a4", QStringLiteral("Define impressora de A4"), QRect(288, 48, 221, 25));
+    bt_def_imp_etic = place<QPushButton>(
+        this, "bt_def_imp_etic", QStringLiteral("Define impressora de Etiqueta de envelope"),
+        QRect(288, 79, 221, 25));
     bt_def_imp_puls =
-        namedButton(this, "bt_def_imp_puls", QStringLiteral("Define impressora de pulseira"),
-                    QRect(288, 110, 221, 25));
-    Label67 = label(this, "Label67", QStringLiteral("Impressoras definidas:"), QPoint(527, 29));
+        place<QPushButton>(this, "bt_def_imp_puls", QStringLiteral("Define impressora de pulseira"),
+                           QRect(288, 110, 221, 25));
+    Label67 =
+        place<QLabel>(this, "Label67", QStringLiteral("Impressoras definidas:"), QPoint(527, 29));
     Label67->resize(129, 13);
-    lb_imp_a4 = label(this, "lb_imp_a4", QStringLiteral("."), QPoint(527, 53));
-    lb_imp_etic = label(this, "lb_imp_etic", QStringLiteral("."), QPoint(527, 82));
-    lb_imp_pulseira = label(this, "lb_imp_pulseira", QStringLiteral("."), QPoint(527, 117));
+    lb_imp_a4 = place<QLabel>(this, "lb_imp_a4", QStringLiteral("."), QPoint(527, 53));
+    lb_imp_etic = place<QLabel>(this, "lb_imp_etic", QStringLiteral("."), QPoint(527, 82));
+    lb_imp_pulseira = place<QLabel>(this, "lb_imp_pulseira", QStringLiteral("."), QPoint(527, 117));
 
     Handler::on(listarimpressoras, &QPushButton::clicked, this,
                 [this] { listarimpressorasClick(); });

@@ -6,8 +6,10 @@
 #include "dialogs.h"
 #include "handler.h"
 #include "passwordrule.h"
+#include "place.h"
 #include "rejectionmessage.h"
 #include "tdm.h"
+#include "writerunner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,24 +27,6 @@ QString literal(const Connection &connection, const QVariant &value)
     return value.isNull() ? QStringLiteral("NULL") : connection.quoted(value.toString());
 }
 
-// The statement holds the password: it must not reach the statement log.
-class TraceOff
-{
-public:
-    explicit TraceOff(Connection &connection)
-        : m_connection(connection), m_was(connection.traceStatements())
-    {
-        connection.setTraceStatements(false);
-    }
-    ~TraceOff() { m_connection.setTraceStatements(m_was); }
-    TraceOff(const TraceOff &) = delete;
-    TraceOff &operator=(const TraceOff &) = delete;
-
-private:
-    Connection &m_connection;
-    bool m_was;
-};
-
 bool isActive(const AccessValues &values)
 {
     return values.status.toString() == QLatin1String("1");
@@ -57,15 +41,6 @@ bool isFullMenu(const AccessValues &values)
 bool hasPassword(const AccessValues &values)
 {
     return !values.password.isNull() && !values.password.toString().isEmpty();
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setAccessibleName(text);
-    l->move(x, y);
-    return l;
 }
 
 } // namespace
@@ -99,11 +74,11 @@ AccessScreen::AccessScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
     setAccessibleName(QStringLiteral("Acesso"));
     resize(1284, 741);
 
-    lb_acesso = label(this, "lb_acesso", QStringLiteral("Acesso dos profissionais"), 24, 16);
-    label(this, "lb_prof_acesso", QStringLiteral("Profissionais"), 24, 48);
-    lst_prof_acesso = new QTreeWidget(this);
-    lst_prof_acesso->setObjectName(QStringLiteral("lst_prof_acesso"));
-    lst_prof_acesso->setAccessibleName(QStringLiteral("Profissionais"));
+    lb_acesso = place<QLabel>(this, "lb_acesso", QStringLiteral("Acesso dos profissionais"),
+                              QPoint(24, 16));
+    place<QLabel>(this, "lb_prof_acesso", QStringLiteral("Profissionais"), QPoint(24, 48));
+    lst_prof_acesso = place<QTreeWidget>(this, "lst_prof_acesso", QStringLiteral("Profissionais"),
+                                         QRect(24, 68, 370, 500));
     lst_prof_acesso->setRootIsDecorated(false);
     lst_prof_acesso->setHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Situacao"),
                                       QStringLiteral("Perfil"), QStringLiteral("Senha")});
@@ -111,39 +86,31 @@ AccessScreen::AccessScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
     lst_prof_acesso->setColumnWidth(0, 190);
     lst_prof_acesso->setColumnWidth(1, 60);
     lst_prof_acesso->setColumnWidth(2, 40);
-    lst_prof_acesso->setGeometry(24, 68, 370, 500);
 
-    ck_ativo_acesso = new QCheckBox(QStringLiteral("Ativo (pode acessar o sistema)"), this);
-    ck_ativo_acesso->setObjectName(QStringLiteral("ck_ativo_acesso"));
+    ck_ativo_acesso =
+        place<QCheckBox>(this, "ck_ativo_acesso", QStringLiteral("Ativo (pode acessar o sistema)"),
+                         QRect(410, 68, 300, 24));
     ck_ativo_acesso->setAccessibleName(QStringLiteral("Ativo"));
-    ck_ativo_acesso->setGeometry(410, 68, 300, 24);
 
-    label(this, "lb_perfil_acesso", QStringLiteral("Perfil"), 410, 104);
-    cb_perfil_acesso = new QComboBox(this);
-    cb_perfil_acesso->setObjectName(QStringLiteral("cb_perfil_acesso"));
-    cb_perfil_acesso->setAccessibleName(QStringLiteral("Perfil"));
+    place<QLabel>(this, "lb_perfil_acesso", QStringLiteral("Perfil"), QPoint(410, 104));
+    cb_perfil_acesso = place<QComboBox>(this, "cb_perfil_acesso", QStringLiteral("Perfil"),
+                                        QRect(410, 124, 300, 24));
     cb_perfil_acesso->addItem(QStringLiteral("1 - Menu completo"), QStringLiteral("1"));
     cb_perfil_acesso->addItem(QStringLiteral("2 - Somente atendimento"), QStringLiteral("2"));
-    cb_perfil_acesso->setGeometry(410, 124, 300, 24);
 
-    label(this, "lb_senha_acesso", QStringLiteral("Nova senha (em branco mantem a atual)"), 410,
-          160);
-    ed_senha_acesso = new QLineEdit(this);
-    ed_senha_acesso->setObjectName(QStringLiteral("ed_senha_acesso"));
-    ed_senha_acesso->setAccessibleName(QStringLiteral("Nova senha"));
+    place<QLabel>(this, "lb_senha_acesso", QStringLiteral("Nova senha (em branco mantem a atual)"),
+                  QPoint(410, 160));
+    ed_senha_acesso = place<QLineEdit>(this, "ed_senha_acesso", QStringLiteral("Nova senha"),
+                                       QRect(410, 180, 300, 24));
     ed_senha_acesso->setEchoMode(QLineEdit::Password);
-    ed_senha_acesso->setGeometry(410, 180, 300, 24);
-    label(this, "lb_senha2_acesso", QStringLiteral("Repita a nova senha"), 410, 212);
-    ed_senha2_acesso = new QLineEdit(this);
-    ed_senha2_acesso->setObjectName(QStringLiteral("ed_senha2_acesso"));
-    ed_senha2_acesso->setAccessibleName(QStringLiteral("Repita a nova senha"));
+    place<QLabel>(this, "lb_senha2_acesso", QStringLiteral("Repita a nova senha"),
+                  QPoint(410, 212));
+    ed_senha2_acesso = place<QLineEdit>(
+        this, "ed_senha2_acesso", QStringLiteral("Repita a nova senha"), QRect(410, 232, 300, 24));
     ed_senha2_acesso->setEchoMode(QLineEdit::Password);
-    ed_senha2_acesso->setGeometry(410, 232, 300, 24);
 
-    bt_salvar_acesso = new QPushButton(QStringLiteral("Salvar"), this);
-    bt_salvar_acesso->setObjectName(QStringLiteral("bt_salvar_acesso"));
-    bt_salvar_acesso->setAccessibleName(QStringLiteral("Salvar"));
-    bt_salvar_acesso->setGeometry(410, 276, 120, 30);
+    bt_salvar_acesso = place<QPushButton>(this, "bt_salvar_acesso", QStringLiteral("Salvar"),
+                                          QRect(410, 276, 120, 30));
 
     Handler::on(lst_prof_acesso, &QTreeWidget::currentItemChanged, this,
                 [this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
@@ -287,18 +254,14 @@ void AccessScreen::save()
     }
 
     Connection &connection = m_dm.my_tolvana;
-    quint64 matched = 0;
-    try {
-        const TraceOff quiet(connection);
-        matched = connection.execute(
-            AccessUpdate::statement(connection, chosen.id, chosen.values, wanted));
-    } catch (const DatabaseError &error) {
-        if (!error.isConnectionLost())
-            throw;
-        // What was typed stays on the screen for another try.
-        Dialogs::current().error(RejectionMessage::connectionLost(error.message()));
-        return;
-    }
+    // The statement holds the password: it must not reach the statement log. Should the
+    // connection be lost, what was typed stays on the screen for another try.
+    const quint64 matched = runWrite(
+        connection,
+        {.name = QStringLiteral("access update"),
+         .statement = AccessUpdate::statement(connection, chosen.id, chosen.values, wanted),
+         .secret = true,
+         .unknownOutcome = &RejectionMessage::connectionLost});
     if (matched == 0) {
         QString reloaded = QStringLiteral("A lista foi recarregada");
         try {

@@ -5,9 +5,12 @@
 #include "dbedit.h"
 #include "dblookupcombobox.h"
 #include "dbtext.h"
+#include "place.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
 
 namespace {
 
@@ -15,22 +18,24 @@ template <typename Control>
 Control *bound(QWidget *owner, const FieldTable::Row &row, DataSource *source,
                const FieldTable::Hooks &hooks)
 {
-    auto *control = new Control(owner);
+    auto *control = place<Control>(owner, row.name);
     if (hooks.prepare)
         hooks.prepare(row, control);
-    control->setDataSource(source);
-    control->setDataField(QLatin1String(row.field));
+    if constexpr (!std::is_same_v<Control, QLineEdit>) {
+        if (row.field) {
+            control->setDataSource(source);
+            control->setDataField(QLatin1String(row.field));
+        }
+    }
     return control;
 }
 
 } // namespace
 
-QHash<QString, QWidget *> FieldTable::build(QGridLayout *grid, QWidget *owner, DataSource *source,
-                                            std::span<const Row> rows,
-                                            QList<QPair<QString, QString>> &captions,
-                                            const Hooks &hooks)
+FieldTable::Form FieldTable::build(QGridLayout *grid, QWidget *owner, DataSource *source,
+                                   std::span<const Row> rows, const Hooks &hooks)
 {
-    QHash<QString, QWidget *> controls;
+    Form form;
     for (const Row &row : rows) {
         auto *caption = new QLabel(QString::fromLatin1(row.caption), owner);
         QWidget *control = nullptr;
@@ -47,16 +52,26 @@ QHash<QString, QWidget *> FieldTable::build(QGridLayout *grid, QWidget *owner, D
         case Row::Lookup:
             control = bound<DbLookupComboBox>(owner, row, source, hooks);
             break;
+        case Row::Line:
+            control = bound<QLineEdit>(owner, row, source, hooks);
+            break;
         }
-        control->setObjectName(QLatin1String(row.name));
         Accessibility::setCaption(control, caption);
-        captions.append({QLatin1String(row.field), QString::fromLatin1(row.caption)});
+        const QString spoken = QString::fromLatin1(row.spoken ? row.spoken : row.caption);
+        if (row.spoken)
+            control->setAccessibleName(spoken);
+        if (row.field)
+            form.fields.append({QLatin1String(row.field), spoken});
         QWidget *captionCell = hooks.captionCell ? hooks.captionCell(row, caption) : nullptr;
         grid->addWidget(captionCell ? captionCell : caption, row.row, row.column * 2);
         grid->addWidget(control, row.row, row.column * 2 + 1, 1, row.span * 2 - 1);
-        controls.insert(control->objectName(), control);
+        form.controls.insert(control->objectName(), control);
     }
-    for (int column = 1; column < 6; column += 2)
-        grid->setColumnStretch(column, 1);
-    return controls;
+    // The control columns share what room is left; the caption columns keep their width.
+    int pairs = 0;
+    for (const Row &row : rows)
+        pairs = std::max(pairs, row.column + row.span);
+    for (int pair = 0; pair < pairs; ++pair)
+        grid->setColumnStretch(pair * 2 + 1, 1);
+    return form;
 }

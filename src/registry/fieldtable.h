@@ -12,14 +12,14 @@ class QGridLayout;
 class QLabel;
 class QWidget;
 
-// A registry screen's record fields as a table: each row names a control, the field it
-// edits, its caption and its place in a grid of caption/control pairs.
+// A screen's form as a table: each row names a control, the field it edits, its caption and
+// its place in a grid of caption/control pairs.
 namespace FieldTable {
 
 struct Row
 {
     const char *name;
-    const char *field;
+    const char *field; // null: the control edits no field of the record
     const char *caption;
     enum Kind
     {
@@ -27,8 +27,11 @@ struct Row
         Label,  // DbText, read only
         Combo,  // DbComboBox
         Lookup, // DbLookupComboBox
+        Line,   // QLineEdit, bound to no field
     } kind;
     int row, column, span;
+    // What screen readers and messages call the field, when not its caption.
+    const char *spoken = nullptr;
 };
 
 // What a screen adds to the plain controls.
@@ -40,12 +43,16 @@ struct Hooks
     std::function<QWidget *(const Row &, QLabel *caption)> captionCell;
 };
 
+struct Form
+{
+    QHash<QString, QWidget *> controls;    // by objectName
+    QList<QPair<QString, QString>> fields; // field and spoken caption, for messages
+};
+
 // Builds the controls of rows into grid as children of owner, bound to source, in table order
 // (which is the tab order). Each pair takes a caption cell and a control cell; a wide field
-// takes span pairs. Appends field and caption to captions, for messages that name the fields.
-// Returns the controls by objectName.
-QHash<QString, QWidget *> build(QGridLayout *grid, QWidget *owner, DataSource *source,
-                                std::span<const Row> rows, QList<QPair<QString, QString>> &captions,
-                                const Hooks &hooks = {});
+// takes span pairs.
+Form build(QGridLayout *grid, QWidget *owner, DataSource *source, std::span<const Row> rows,
+           const Hooks &hooks = {});
 
 } // namespace FieldTable

@@ -1,20 +1,15 @@
 #include "insurerscreen.h"
 
-#include "accessibility.h"
-#include "dbedit.h"
 #include "dbgrid.h"
-#include "dbtext.h"
-#include "handler.h"
-#include "namedbutton.h"
-#include "registrysave.h"
+#include "fieldtable.h"
+#include "place.h"
+#include "recordcommands.h"
 #include "rejectionmessage.h"
 #include "statusline.h"
 #include "tdm.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 InsurerScreen::InsurerScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
@@ -24,9 +19,7 @@ InsurerScreen::InsurerScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm
     page->setContentsMargins(12, 10, 12, 10);
     page->setSpacing(8);
 
-    DBGrid2 = new DbGrid(this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setAccessibleName(QStringLiteral("Convenios"));
+    DBGrid2 = place<DbGrid>(this, "DBGrid2", QStringLiteral("Convenios"));
     DBGrid2->setDataSource(dm.ds_convenio);
     DBGrid2->addColumn(QStringLiteral("id_convenio"), QStringLiteral("ID do Convenio"), 120);
     DBGrid2->addColumn(QStringLiteral("nome_convenio"), QStringLiteral("Nome do Convenio"), 420);
@@ -36,37 +29,19 @@ InsurerScreen::InsurerScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm
 
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
-    auto *idCaption = new QLabel(QStringLiteral("ID do Convenio :"), this);
-    auto *dbt_id_convenio = new DbText(this);
-    dbt_id_convenio->setObjectName(QStringLiteral("dbt_id_convenio"));
-    dbt_id_convenio->setDataSource(dm.ds_convenio);
-    dbt_id_convenio->setDataField(QStringLiteral("id_convenio"));
-    dbt_id_convenio->setMinimumWidth(80);
-    Accessibility::setCaption(dbt_id_convenio, idCaption);
-    fields->addWidget(idCaption, 0, 0);
-    fields->addWidget(dbt_id_convenio, 0, 1);
-    struct Item
-    {
-        const char *name, *field, *words;
+    using Item = FieldTable::Row;
+    // The labels show the field names; what is said about the field (a screen reader, a
+    // refused value) uses the words of the grid's titles.
+    static const Item items[] = {
+        {"dbt_id_convenio", "id_convenio", "ID do Convenio :", Item::Label, 0, 0, 1},
+        {"dbe_nome_convenio", "nome_convenio", "nome_convenio", Item::Edit, 1, 0, 1,
+         "Nome do Convenio"},
+        {"dbe_tabela_convenio", "tabela_convenio", "tabela_convenio", Item::Edit, 2, 0, 1,
+         "Tabela do Convenio"},
     };
-    int row = 1;
-    for (const Item &item :
-         {Item{"dbe_nome_convenio", "nome_convenio", "Nome do Convenio"},
-          Item{"dbe_tabela_convenio", "tabela_convenio", "Tabela do Convenio"}}) {
-        // The labels show the field names; what is said about the field (a screen reader, a
-        // refused value) uses the words of the grid's titles.
-        auto *caption = new QLabel(QLatin1String(item.field), this);
-        auto *edit = new DbEdit(this);
-        edit->setObjectName(QLatin1String(item.name));
-        edit->setDataSource(dm.ds_convenio);
-        edit->setDataField(QLatin1String(item.field));
-        Accessibility::setCaption(edit, caption);
-        edit->setAccessibleName(QLatin1String(item.words));
-        m_captions.append({QLatin1String(item.field), QLatin1String(item.words)});
-        fields->addWidget(caption, row, 0);
-        fields->addWidget(edit, row, 1);
-        ++row;
-    }
+    const auto form = FieldTable::build(fields, this, dm.ds_convenio, items);
+    m_captions = form.fields;
+    form.controls.value(QStringLiteral("dbt_id_convenio"))->setMinimumWidth(80);
     fields->setColumnMinimumWidth(1, 420);
     auto *record = new QHBoxLayout;
     record->addLayout(fields);
@@ -74,25 +49,22 @@ InsurerScreen::InsurerScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm
     page->addLayout(record);
 
     auto *buttons = new QHBoxLayout;
-    bt_novo_conv = namedButton(this, "bt_novo_conv", QStringLiteral("Novo Convenio"));
-    bt_editar_conv = namedButton(this, "bt_editar_conv", QStringLiteral("Editar"));
-    bt_cancel_convenio = namedButton(this, "bt_cancel_convenio", QStringLiteral("Cancelar"));
-    bt_salva_convenio = namedButton(this, "bt_salva_convenio", QStringLiteral("Salva"));
-    bt_salva_convenio->setEnabled(false);
-    for (QPushButton *b : {bt_novo_conv, bt_editar_conv, bt_cancel_convenio, bt_salva_convenio}) {
-        b->setMinimumSize(120, 30);
-        buttons->addWidget(b);
-    }
-    lb_status_convenio = new StatusLine("lb_status_convenio", this);
-    buttons->addWidget(lb_status_convenio, 1);
+    // Stored rows keep their place and show what the database now holds, a new insurer its
+    // id; the list is read again only when something was refused.
+    m_commands = new RecordCommands(
+        this, *dm.cds_convenio,
+        {"bt_novo_conv", "Novo Convenio", "bt_editar_conv", "bt_cancel_convenio",
+         "bt_salva_convenio", "Salva", "lb_status_convenio"},
+        {QStringLiteral("Convenio"), QStringLiteral("id_convenio")},
+        [this](const auto &rejected, int stored, const QString &reloadError) {
+            return RejectionMessage::forInsurers(rejected, m_captions, stored, reloadError);
+        });
+    lb_status_convenio = m_commands->status;
+    m_commands->layOut(buttons);
     page->addLayout(buttons);
-
-    Handler::on(bt_novo_conv, &QPushButton::clicked, this, [this] { bt_novo_convClick(); });
-    Handler::on(bt_editar_conv, &QPushButton::clicked, this, [this] { bt_editar_convClick(); });
-    Handler::on(bt_cancel_convenio, &QPushButton::clicked, this,
-                [this] { bt_cancel_convenioClick(); });
-    Handler::on(bt_salva_convenio, &QPushButton::clicked, this,
-                [this] { bt_salva_convenioClick(); });
+    m_commands->runs(this, &InsurerScreen::bt_novo_convClick, &InsurerScreen::bt_editar_convClick,
+                     &InsurerScreen::bt_cancel_convenioClick,
+                     &InsurerScreen::bt_salva_convenioClick);
 }
 
 void InsurerScreen::enter()
@@ -104,21 +76,17 @@ void InsurerScreen::enter()
 
 void InsurerScreen::bt_novo_convClick()
 {
-    lb_status_convenio->clear();
-    m_dm.cds_convenio->append();
-    bt_salva_convenio->setEnabled(true);
+    m_commands->startNew();
 }
 
 void InsurerScreen::bt_editar_convClick()
 {
-    lb_status_convenio->clear();
-    m_dm.cds_convenio->edit();
-    bt_salva_convenio->setEnabled(true);
+    m_commands->edit();
 }
 
 void InsurerScreen::bt_cancel_convenioClick()
 {
-    m_dm.cds_convenio->refresh();
+    m_commands->cancel();
 }
 
 void InsurerScreen::bt_salva_convenioClick()
@@ -128,18 +96,10 @@ void InsurerScreen::bt_salva_convenioClick()
 
 bool InsurerScreen::saveChanges()
 {
-    // Stored rows keep their place and show what the database now holds, a new insurer its
-    // id; the list is read again only when something was refused.
-    const RegistrySave::Told told{QStringLiteral("Convenio"), QStringLiteral("id_convenio"),
-                                  lb_status_convenio};
-    return RegistrySave::apply(
-               *m_dm.cds_convenio, bt_salva_convenio, told,
-               [this](const auto &rejected, int stored, const QString &reloadError) {
-                   return RejectionMessage::forInsurers(rejected, m_captions, stored, reloadError);
-               }) == RegistrySave::Outcome::Stored;
+    return m_commands->save();
 }
 
 bool InsurerScreen::hasUnsavedChanges() const
 {
-    return RegistrySave::hasUnsavedChanges(*m_dm.cds_convenio);
+    return m_commands->hasUnsavedChanges();
 }

@@ -7,7 +7,7 @@
 
 class Tdm;
 class DbGrid;
-class QPushButton;
+class RecordCommands;
 class StatusLine;
 
 // The insurer registry pn_convenio_cad: the insurers of c_convenio with their name and
@@ -33,12 +33,9 @@ public:
 
 private:
     DbGrid *DBGrid2;
-    QPushButton *bt_novo_conv;
-    QPushButton *bt_editar_conv;
-    QPushButton *bt_cancel_convenio;
-    QPushButton *bt_salva_convenio;
     StatusLine *lb_status_convenio;
 
     Tdm &m_dm;
+    RecordCommands *m_commands = nullptr;
     QList<QPair<QString, QString>> m_captions; // field and caption, for messages
 };

@@ -8,6 +8,7 @@
 #include "sqltext.h"
 #include "tdm.h"
 #include "webcamwindow.h"
+#include "writerunner.h"
 
 #include <QPushButton>
 
@@ -91,9 +92,12 @@ void PatientPhoto::store(qint64 patient, const QByteArray &jpeg)
 {
     Connection &connection = m_dm.my_tolvana;
     // Its own statement, apart from the list's pending changes, so that the photo is kept
-    // whatever becomes of them.
-    connection.execute(QStringLiteral("update c_paciente set foto_pac=") +
-                       SqlText::literal(connection, jpeg, FieldKind::Blob) +
-                       QStringLiteral(" where Id_paciente=") + QString::number(patient));
+    // whatever becomes of them. Should its outcome be unknown, the list shows what the
+    // database holds.
+    const WriteRunner writes(connection, [this] { m_refresh(); });
+    writes.run({.name = QStringLiteral("photo"),
+                .statement = QStringLiteral("update c_paciente set foto_pac=") +
+                             SqlText::literal(connection, jpeg, FieldKind::Blob) +
+                             QStringLiteral(" where Id_paciente=") + QString::number(patient)});
     m_stored.insert(patient, jpeg);
 }

@@ -9,11 +9,11 @@
 #include "dialogs.h"
 #include "fieldtable.h"
 #include "handler.h"
-#include "namedbutton.h"
 #include "patientphoto.h"
 #include "patientsearch.h"
+#include "place.h"
+#include "recordcommands.h"
 #include "registrationdate.h"
-#include "registrysave.h"
 #include "rejectionmessage.h"
 #include "savequestions.h"
 #include "sortorder.h"
@@ -39,12 +39,11 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm
     // Search row.
     auto *search = new QHBoxLayout;
     auto *searchCaption = new QLabel(QStringLiteral("Buscar por :"), this);
-    ed_busca_pac = new QLineEdit(this);
-    ed_busca_pac->setObjectName(QStringLiteral("ed_busca_pac"));
+    ed_busca_pac = place<QLineEdit>(this, "ed_busca_pac");
     ed_busca_pac->installEventFilter(this);
     Accessibility::setCaption(ed_busca_pac, searchCaption);
-    bt_busca_pac = namedButton(this, "bt_busca_pac", QStringLiteral("Buscar"));
-    bt_lista_pac = namedButton(this, "bt_lista_pac", QStringLiteral("Buscar todos"));
+    bt_busca_pac = place<QPushButton>(this, "bt_busca_pac", QStringLiteral("Buscar"));
+    bt_lista_pac = place<QPushButton>(this, "bt_lista_pac", QStringLiteral("Buscar todos"));
     search->addWidget(searchCaption);
     search->addWidget(ed_busca_pac, 1);
     search->addWidget(bt_busca_pac);
@@ -52,9 +51,7 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm
     page->addLayout(search);
 
     // The list.
-    dbg_pac = new DbGrid(this);
-    dbg_pac->setObjectName(QStringLiteral("dbg_pac"));
-    dbg_pac->setAccessibleName(QStringLiteral("Pacientes"));
+    dbg_pac = place<DbGrid>(this, "dbg_pac", QStringLiteral("Pacientes"));
     dbg_pac->setDataSource(dm.ds_pac);
     dbg_pac->addColumn(QStringLiteral("Id_paciente"), QStringLiteral("Id_paciente"), 90);
     dbg_pac->addColumn(QStringLiteral("nome_pac"), QStringLiteral("nome_pac"), 330);
@@ -76,12 +73,10 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm
     buildFields(fields);
     record->addLayout(fields, 1);
     auto *photo = new QVBoxLayout;
-    DBImage1 = new DbImage(this);
-    DBImage1->setObjectName(QStringLiteral("DBImage1"));
-    DBImage1->setAccessibleName(QStringLiteral("Foto do paciente"));
+    DBImage1 = place<DbImage>(this, "DBImage1", QStringLiteral("Foto do paciente"));
     DBImage1->setFixedSize(160, 190);
     DBImage1->setFrameShape(QFrame::StyledPanel);
-    Button1 = namedButton(this, "Button1", QStringLiteral("Incluir / Alterar foto"));
+    Button1 = place<QPushButton>(this, "Button1", QStringLiteral("Incluir / Alterar foto"));
     Button1->setVisible(false);
     photo->addWidget(DBImage1);
     photo->addWidget(Button1);
@@ -91,22 +86,26 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm
 
     // Buttons along the bottom.
     auto *buttons = new QHBoxLayout;
-    bt_novo_pac = namedButton(this, "bt_novo_pac", QStringLiteral("Novo Registro"));
-    bt_editar_pac = namedButton(this, "bt_editar_pac", QStringLiteral("Editar"));
-    bt_cancelar_pac = namedButton(this, "bt_cancelar_pac", QStringLiteral("Cancelar"));
-    bt_salva_pac = namedButton(this, "bt_salva_pac", QStringLiteral("Salvar"));
-    bt_salva_pac->setEnabled(false);
-    bt_agendar = namedButton(this, "bt_agendar", QStringLiteral("Agendar"));
-    DBNavigator1 = new DbNavigator(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    // The saved patient stays in front, listed and current, for the photo, "Agendar" and
+    // the print commands.
+    m_commands = new RecordCommands(
+        this, *dm.cds_pac,
+        {"bt_novo_pac", "Novo Registro", "bt_editar_pac", "bt_cancelar_pac", "bt_salva_pac",
+         "Salvar", "lb_status_pac"},
+        {QStringLiteral("Paciente"), QStringLiteral("Id_paciente"), nullptr,
+         ClientDataSet::WrittenRows::Typed},
+        [this](const auto &rejected, int stored, const QString &reloadError) {
+            return RejectionMessage::forPatients(rejected, m_captions, stored, reloadError);
+        });
+    // On an empty list, editing starts a new patient.
+    m_commands->setBeforeTyping([this] { openList(); });
+    m_commands->setNewAtEnd(true);
+    lb_status_pac = m_commands->status;
+    bt_agendar = place<QPushButton>(this, "bt_agendar", QStringLiteral("Agendar"));
+    DBNavigator1 = place<DbNavigator>(this, "DBNavigator1");
     DBNavigator1->setDataSource(dm.ds_pac);
     DBNavigator1->setVisible(false);
-    for (QPushButton *b : {bt_novo_pac, bt_editar_pac, bt_cancelar_pac, bt_salva_pac, bt_agendar}) {
-        b->setMinimumSize(120, 30);
-        buttons->addWidget(b);
-    }
-    lb_status_pac = new StatusLine("lb_status_pac", this);
-    buttons->addWidget(lb_status_pac, 1);
+    m_commands->layOut(buttons, {bt_agendar});
     buttons->addWidget(DBNavigator1);
     page->addLayout(buttons);
 
@@ -114,10 +113,8 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm
     Handler::on(bt_lista_pac, &QPushButton::clicked, this, [this] { bt_lista_pacClick(); });
     Handler::on(dbg_pac, &DbGrid::titleClick, this,
                 [this](int column) { dbg_pacTitleClick(column); });
-    Handler::on(bt_novo_pac, &QPushButton::clicked, this, [this] { bt_novo_pacClick(); });
-    Handler::on(bt_editar_pac, &QPushButton::clicked, this, [this] { bt_editar_pacClick(); });
-    Handler::on(bt_cancelar_pac, &QPushButton::clicked, this, [this] { bt_cancelar_pacClick(); });
-    Handler::on(bt_salva_pac, &QPushButton::clicked, this, [this] { bt_salva_pacClick(); });
+    m_commands->runs(this, &PatientScreen::bt_novo_pacClick, &PatientScreen::bt_editar_pacClick,
+                     &PatientScreen::bt_cancelar_pacClick, &PatientScreen::bt_salva_pacClick);
     Handler::on(bt_agendar, &QPushButton::clicked, this, [this] { bt_agendarClick(); });
     new PatientPhoto(
         dm, DBImage1, Button1, [this] { bt_cancelar_pacClick(); }, this);
@@ -169,7 +166,7 @@ void PatientScreen::buildFields(QGridLayout *grid)
             lookup->setListField(QStringLiteral("nome_convenio"));
         }
     };
-    FieldTable::build(grid, this, m_dm.ds_pac, items, m_captions, hooks);
+    m_captions = FieldTable::build(grid, this, m_dm.ds_pac, items, hooks).fields;
 }
 
 bool PatientScreen::eventFilter(QObject *watched, QEvent *event)
@@ -274,24 +271,17 @@ void PatientScreen::dbg_pacTitleClick(int column)
 
 void PatientScreen::bt_novo_pacClick()
 {
-    lb_status_pac->clear();
-    openList();
-    m_dm.cds_pac->last();
-    m_dm.cds_pac->append();
-    bt_salva_pac->setEnabled(true);
+    m_commands->startNew();
 }
 
 void PatientScreen::bt_editar_pacClick()
 {
-    lb_status_pac->clear();
-    openList(); // on an empty list, editing starts a new patient
-    m_dm.cds_pac->edit();
-    bt_salva_pac->setEnabled(true);
+    m_commands->edit();
 }
 
 void PatientScreen::bt_cancelar_pacClick()
 {
-    m_dm.cds_pac->refresh();
+    m_commands->cancel();
 }
 
 void PatientScreen::bt_salva_pacClick()
@@ -303,18 +293,10 @@ bool PatientScreen::saveChanges()
 {
     if (!m_questions->cpfAccepted() || !m_questions->duplicatesAccepted(m_dm.my_tolvana))
         return false;
-    // The saved patient stays in front, listed and current, for the photo, "Agendar" and
-    // the print commands.
-    const RegistrySave::Told told{QStringLiteral("Paciente"), QStringLiteral("Id_paciente"),
-                                  lb_status_pac, ClientDataSet::WrittenRows::Typed};
-    return RegistrySave::apply(
-               *m_dm.cds_pac, bt_salva_pac, told,
-               [this](const auto &rejected, int stored, const QString &reloadError) {
-                   return RejectionMessage::forPatients(rejected, m_captions, stored, reloadError);
-               }) == RegistrySave::Outcome::Stored;
+    return m_commands->save();
 }
 
 bool PatientScreen::hasUnsavedChanges() const
 {
-    return RegistrySave::hasUnsavedChanges(*m_dm.cds_pac);
+    return m_commands->hasUnsavedChanges();
 }

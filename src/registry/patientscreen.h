@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QAction;
 class QMenu;
+class RecordCommands;
 class StatusLine;
 class SaveQuestions;
 
@@ -68,10 +69,6 @@ private:
     QMenu *popup_pac;
     DbImage *DBImage1;
     QPushButton *Button1;
-    QPushButton *bt_novo_pac;
-    QPushButton *bt_editar_pac;
-    QPushButton *bt_cancelar_pac;
-    QPushButton *bt_salva_pac;
     QPushButton *bt_agendar;
     DbNavigator *DBNavigator1;
     StatusLine *lb_status_pac;
@@ -83,6 +80,7 @@ private:
     void openList();
 
     Tdm &m_dm;
+    RecordCommands *m_commands = nullptr;
     SaveQuestions *m_questions = nullptr;
     QList<QPair<QString, QString>> m_captions; // field and caption in screen order, for messages
 };

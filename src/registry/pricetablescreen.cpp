@@ -1,36 +1,20 @@
 #include "pricetablescreen.h"
 
-#include "accessibility.h"
 #include "clientdataset.h"
 #include "dbgrid.h"
 #include "dblookupcombobox.h"
+#include "fieldtable.h"
 #include "handler.h"
+#include "place.h"
 #include "pricetablefilter.h"
 #include "tdm.h"
 
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-DbLookupComboBox *lookup(QWidget *parent, const char *name, const QString &caption,
-                         DataSource *list, const char *key, const char *shown)
-{
-    auto *box = new DbLookupComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setAccessibleName(caption);
-    box->setListSource(list);
-    box->setKeyField(QLatin1String(key));
-    box->setListField(QLatin1String(shown));
-    return box;
-}
-
-} // namespace
 
 PriceTableScreen::PriceTableScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
 {
@@ -42,41 +26,44 @@ PriceTableScreen::PriceTableScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
     // The selectors at the top left.
     auto *selectors = new QGridLayout;
     selectors->setHorizontalSpacing(8);
-    auto *insurerCaption = new QLabel(QStringLiteral("Convenio :"), this);
-    dbl_convenio = lookup(this, "dbl_convenio", QStringLiteral("Convenio"), dm.ds_lista_conv,
-                          "id_convenio", "nome_convenio");
-    dbl_convenio->setMinimumWidth(340);
-    Accessibility::setCaption(dbl_convenio, insurerCaption);
-    auto *competenceCaption = new QLabel(QStringLiteral("Competencia :"), this);
-    dbl_conv_comp = lookup(this, "dbl_conv_comp", QStringLiteral("Competencia"), dm.ds_tab,
-                           "compet_proced", "compet_proced");
-    dbl_conv_comp->setMinimumWidth(140);
-    Accessibility::setCaption(dbl_conv_comp, competenceCaption);
-    Button2 = new QPushButton(QStringLiteral("Busca Tabela"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAccessibleName(Button2->text());
+    using Item = FieldTable::Row;
+    static const Item items[] = {
+        {"dbl_convenio", nullptr, "Convenio :", Item::Lookup, 0, 0, 1},
+        {"dbl_conv_comp", nullptr, "Competencia :", Item::Lookup, 0, 1, 1},
+        {"ed_fil_tab", nullptr, "Filtro :", Item::Line, 1, 0, 1},
+    };
+    FieldTable::Hooks hooks;
+    hooks.prepare = [&dm](const Item &item, QWidget *control) {
+        // The insurer box lists the insurers; the competence box, the insurer's table dates.
+        if (auto *box = qobject_cast<DbLookupComboBox *>(control)) {
+            const bool insurer = qstrcmp(item.name, "dbl_convenio") == 0;
+            box->setListSource(insurer ? dm.ds_lista_conv : dm.ds_tab);
+            box->setKeyField(insurer ? QStringLiteral("id_convenio")
+                                     : QStringLiteral("compet_proced"));
+            box->setListField(insurer ? QStringLiteral("nome_convenio")
+                                      : QStringLiteral("compet_proced"));
+        }
+        control->setMinimumWidth(qstrcmp(item.name, "dbl_conv_comp") == 0 ? 140 : 340);
+    };
+    const auto form = FieldTable::build(selectors, this, nullptr, items, hooks);
+    dbl_convenio =
+        static_cast<DbLookupComboBox *>(form.controls.value(QStringLiteral("dbl_convenio")));
+    dbl_conv_comp =
+        static_cast<DbLookupComboBox *>(form.controls.value(QStringLiteral("dbl_conv_comp")));
+    ed_fil_tab = static_cast<QLineEdit *>(form.controls.value(QStringLiteral("ed_fil_tab")));
+    Button2 = place<QPushButton>(this, "Button2", QStringLiteral("Busca Tabela"));
     Button2->setMinimumSize(120, 30);
-    auto *filterCaption = new QLabel(QStringLiteral("Filtro :"), this);
-    ed_fil_tab = new QLineEdit(this);
-    ed_fil_tab->setObjectName(QStringLiteral("ed_fil_tab"));
-    ed_fil_tab->setMinimumWidth(340);
-    Accessibility::setCaption(ed_fil_tab, filterCaption);
-    selectors->addWidget(insurerCaption, 0, 0);
-    selectors->addWidget(dbl_convenio, 0, 1);
-    selectors->addWidget(competenceCaption, 0, 2);
-    selectors->addWidget(dbl_conv_comp, 0, 3);
     selectors->addWidget(Button2, 0, 4);
-    selectors->addWidget(filterCaption, 1, 0);
-    selectors->addWidget(ed_fil_tab, 1, 1);
+    // The search button comes after the two boxes it reads.
+    setTabOrder(dbl_conv_comp, Button2);
+    setTabOrder(Button2, ed_fil_tab);
     auto *top = new QHBoxLayout;
     top->addLayout(selectors);
     top->addStretch();
     page->addLayout(top);
 
     // The table across the screen; a price table is only looked up.
-    dbg_tabela = new DbGrid(this);
-    dbg_tabela->setObjectName(QStringLiteral("dbg_tabela"));
-    dbg_tabela->setAccessibleName(QStringLiteral("Tabela de procedimentos"));
+    dbg_tabela = place<DbGrid>(this, "dbg_tabela", QStringLiteral("Tabela de procedimentos"));
     dbg_tabela->setDataSource(dm.ds_tabela);
     dbg_tabela->setReadOnly(true);
     const struct

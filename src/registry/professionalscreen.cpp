@@ -12,10 +12,10 @@
 #include "emailcheck.h"
 #include "fieldtable.h"
 #include "handler.h"
-#include "namedbutton.h"
 #include "photobytes.h"
+#include "place.h"
 #include "professionalrules.h"
-#include "registrysave.h"
+#include "recordcommands.h"
 #include "rejectionmessage.h"
 #include "savequestions.h"
 #include "sortorder.h"
@@ -25,7 +25,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -36,9 +35,7 @@ ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : Screen(parent
     page->setContentsMargins(12, 10, 12, 10);
     page->setSpacing(8);
 
-    dbg_prof = new DbGrid(this);
-    dbg_prof->setObjectName(QStringLiteral("dbg_prof"));
-    dbg_prof->setAccessibleName(QStringLiteral("Profissionais"));
+    dbg_prof = place<DbGrid>(this, "dbg_prof", QStringLiteral("Profissionais"));
     dbg_prof->setDataSource(dm.ds_prof);
     dbg_prof->addColumn(QStringLiteral("id_prof"), QStringLiteral("ID "), 60);
     dbg_prof->addColumn(QStringLiteral("nome_prof"), QStringLiteral("Nome"), 300);
@@ -59,8 +56,7 @@ ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : Screen(parent
     record->addLayout(fields, 1);
     auto *photo = new QVBoxLayout;
     auto *photoCaption = new QLabel(QStringLiteral("foto_prof"), this);
-    DBImage2 = new DbImage(this);
-    DBImage2->setObjectName(QStringLiteral("DBImage2"));
+    DBImage2 = place<DbImage>(this, "DBImage2");
     DBImage2->setDataSource(dm.ds_prof);
     DBImage2->setDataField(QStringLiteral("foto_prof"));
     DBImage2->setFixedSize(160, 190);
@@ -80,17 +76,18 @@ ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : Screen(parent
     page->addLayout(record);
 
     auto *buttons = new QHBoxLayout;
-    bt_novo_prof = namedButton(this, "bt_novo_prof", QStringLiteral("Novo Profissional"));
-    bt_edita_prof = namedButton(this, "bt_edita_prof", QStringLiteral("Editar"));
-    bt_cancela_prof = namedButton(this, "bt_cancela_prof", QStringLiteral("Cancelar"));
-    bt_salva_prof = namedButton(this, "bt_salva_prof", QStringLiteral("Salva"));
-    bt_salva_prof->setEnabled(false);
-    for (QPushButton *b : {bt_novo_prof, bt_edita_prof, bt_cancela_prof, bt_salva_prof}) {
-        b->setMinimumSize(120, 30);
-        buttons->addWidget(b);
-    }
-    lb_status_prof = new StatusLine("lb_status_prof", this);
-    buttons->addWidget(lb_status_prof, 1);
+    // A stored save keeps the list where it stands, the saved professional current with
+    // what the database now holds (a new one its id).
+    m_commands = new RecordCommands(
+        this, *dm.cds_prof,
+        {"bt_novo_prof", "Novo Profissional", "bt_edita_prof", "bt_cancela_prof", "bt_salva_prof",
+         "Salva", "lb_status_prof"},
+        {QStringLiteral("Profissional"), QStringLiteral("id_prof")},
+        [this](const auto &rejected, int stored, const QString &reloadError) {
+            return RejectionMessage::forProfessionals(rejected, m_captions, stored, reloadError);
+        });
+    lb_status_prof = m_commands->status;
+    m_commands->layOut(buttons);
     page->addLayout(buttons);
 
     // The council label names the council of the shown professional's own profession, the
@@ -104,10 +101,9 @@ ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : Screen(parent
     Handler::on(dblc_profissao, &DbLookupComboBox::picked, this, [this] { dblc_profissaoClick(); });
     Handler::on(dbg_prof, &DbGrid::titleClick, this,
                 [this](int column) { dbg_profTitleClick(column); });
-    Handler::on(bt_novo_prof, &QPushButton::clicked, this, [this] { bt_novo_profClick(); });
-    Handler::on(bt_edita_prof, &QPushButton::clicked, this, [this] { bt_edita_profClick(); });
-    Handler::on(bt_cancela_prof, &QPushButton::clicked, this, [this] { bt_cancela_profClick(); });
-    Handler::on(bt_salva_prof, &QPushButton::clicked, this, [this] { bt_salva_profClick(); });
+    m_commands->runs(
+        this, &ProfessionalScreen::bt_novo_profClick, &ProfessionalScreen::bt_edita_profClick,
+        &ProfessionalScreen::bt_cancela_profClick, &ProfessionalScreen::bt_salva_profClick);
     m_questions = new SaveQuestions(*dm.cds_prof, QStringLiteral("cpf_prof"), this);
 }
 
@@ -159,9 +155,7 @@ void ProfessionalScreen::buildFields(QGridLayout *grid)
         if (qstrcmp(item.name, "dbe_n_cons") != 0)
             return nullptr;
         // The council's name completes the caption: "Num do CRM".
-        dbt_conselho = new DbText(this);
-        dbt_conselho->setObjectName(QStringLiteral("dbt_conselho"));
-        dbt_conselho->setAccessibleName(QStringLiteral("Conselho"));
+        dbt_conselho = place<DbText>(this, "dbt_conselho", QStringLiteral("Conselho"));
         auto *cell = new QWidget(this);
         auto *line = new QHBoxLayout(cell);
         line->setContentsMargins(0, 0, 0, 0);
@@ -171,7 +165,9 @@ void ProfessionalScreen::buildFields(QGridLayout *grid)
         line->addStretch();
         return cell;
     };
-    const auto controls = FieldTable::build(grid, this, m_dm.ds_prof, items, m_captions, hooks);
+    const auto form = FieldTable::build(grid, this, m_dm.ds_prof, items, hooks);
+    m_captions = form.fields;
+    const auto &controls = form.controls;
     dbt_id_prof = static_cast<DbText *>(controls.value(QStringLiteral("dbt_id_prof")));
     dblc_profissao =
         static_cast<DbLookupComboBox *>(controls.value(QStringLiteral("dblc_profissao")));
@@ -213,21 +209,17 @@ void ProfessionalScreen::dbg_profTitleClick(int column)
 
 void ProfessionalScreen::bt_novo_profClick()
 {
-    lb_status_prof->clear();
-    m_dm.cds_prof->append();
-    bt_salva_prof->setEnabled(true);
+    m_commands->startNew();
 }
 
 void ProfessionalScreen::bt_edita_profClick()
 {
-    lb_status_prof->clear();
-    m_dm.cds_prof->edit();
-    bt_salva_prof->setEnabled(true);
+    m_commands->edit();
 }
 
 void ProfessionalScreen::bt_cancela_profClick()
 {
-    m_dm.cds_prof->refresh();
+    m_commands->cancel();
 }
 
 QVariant ProfessionalScreen::councilName() const
@@ -272,22 +264,12 @@ bool ProfessionalScreen::saveChanges()
     }
     if (!m_questions->cpfAccepted())
         return false;
-    ClientDataSet &list = *m_dm.cds_prof;
     // Refused unless the row is still being edited or new.
-    list.setValue(QStringLiteral("conselho_prof"), ownCouncil());
-    // A stored save keeps the list where it stands, the saved professional current with
-    // what the database now holds (a new one its id).
-    const RegistrySave::Told told{QStringLiteral("Profissional"), QStringLiteral("id_prof"),
-                                  lb_status_prof};
-    return RegistrySave::apply(
-               list, bt_salva_prof, told,
-               [this](const auto &rejected, int stored, const QString &reloadError) {
-                   return RejectionMessage::forProfessionals(rejected, m_captions, stored,
-                                                             reloadError);
-               }) == RegistrySave::Outcome::Stored;
+    m_dm.cds_prof->setValue(QStringLiteral("conselho_prof"), ownCouncil());
+    return m_commands->save();
 }
 
 bool ProfessionalScreen::hasUnsavedChanges() const
 {
-    return RegistrySave::hasUnsavedChanges(*m_dm.cds_prof);
+    return m_commands->hasUnsavedChanges();
 }

@@ -12,8 +12,8 @@ class DbText;
 class DbComboBox;
 class DbLookupComboBox;
 class DbImage;
-class QPushButton;
 class QGridLayout;
+class RecordCommands;
 class StatusLine;
 class SaveQuestions;
 
@@ -51,10 +51,6 @@ private:
     DbLookupComboBox *dblc_especialidade2;
     DbEdit *dbe_mail_prof;
     DbImage *DBImage2;
-    QPushButton *bt_novo_prof;
-    QPushButton *bt_edita_prof;
-    QPushButton *bt_cancela_prof;
-    QPushButton *bt_salva_prof;
     StatusLine *lb_status_prof;
 
     void buildFields(QGridLayout *grid);
@@ -65,6 +61,7 @@ private:
     void showCouncil();
 
     Tdm &m_dm;
+    RecordCommands *m_commands = nullptr;
     SaveQuestions *m_questions = nullptr;
     QList<QPair<QString, QString>> m_captions; // field and caption in screen order, for messages
 };

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "rejectionmessage.h"
 #include "statusline.h"
+#include "writerunner.h"
 
 #include <QWidget>
 
@@ -69,17 +70,11 @@ RegistrySave::Outcome RegistrySave::apply(ClientDataSet &list, QWidget *saveButt
     }
     const int pending = list.changeCount();
     QList<ClientDataSet::Rejected> rejected;
-    try {
-        rejected = list.applyUpdates(told.written);
-    } catch (const DatabaseError &e) {
-        if (!e.isConnectionLost())
-            throw;
-        // Whether the server stored anything is unknown: keep every typed value pending and
-        // the save button enabled, and leave the list as it is.
-        say(told.status, QString());
-        Dialogs::current().error(RejectionMessage::connectionLost(e.message()));
-        return Outcome::Kept;
-    }
+    // Should the connection be lost, whether the server stored anything is unknown: every
+    // typed value stays pending, the save button enabled and the list as it is.
+    WriteRunner::guard(
+        QStringLiteral("save"), [&] { rejected = list.applyUpdates(told.written); },
+        [&] { say(told.status, QString()); }, &RejectionMessage::connectionLost);
     saveButton->setEnabled(false);
     const QVariant key = list.value(told.keyField);
     const int stored = pending - list.changeCount();

@@ -31,13 +31,13 @@ struct Told
 
 enum class Outcome
 {
-    Kept,    // the connection went away: everything is still pending
     Refused, // something was refused and the user was told what
     Stored,  // everything was stored
 };
 
 // Applies the pending changes of `list` (the row being typed included). A lost connection
-// leaves everything pending and `saveButton` enabled and says so. Otherwise `saveButton` is
+// leaves everything pending and `saveButton` enabled, and its error goes out for the error
+// box (writerunner.h). Otherwise `saveButton` is
 // disabled. When everything was stored the list stays as it is, the saved row current with
 // what the database now holds (a new record its number), and the status line says so; when
 // something was refused the list is read again, the row that was current stays current if

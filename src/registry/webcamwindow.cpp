@@ -1,11 +1,12 @@
 #include "webcamwindow.h"
 
+#include "accessibility.h"
 #include "camera.h"
 #include "dialogs.h"
 #include "handler.h"
 #include "livepicture.h"
-#include "namedbutton.h"
 #include "pixelfont.h"
+#include "place.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -50,32 +51,23 @@ WebCamWindow::WebCamWindow(QWidget *parent) : QDialog(parent)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
-    PaintBox3 = new LivePicture(this);
-    PaintBox3->setObjectName(QStringLiteral("PaintBox3"));
-    PaintBox3->setAccessibleName(QStringLiteral("Imagem da camera"));
-    PaintBox3->setGeometry(0, 0, 105, 105);
+    PaintBox3 = place<LivePicture>(this, "PaintBox3", QStringLiteral("Imagem da camera"),
+                                   QRect(0, 0, 105, 105));
 
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
+    // A picture, not a text: it is named as any control is.
+    Image2 = place<QLabel>(this, "Image2", QString(), QRect(QPoint(648, 0), emptyStill));
     Image2->setAccessibleName(QStringLiteral("Foto capturada"));
-    Image2->setGeometry(QRect(QPoint(648, 0), emptyStill));
 
-    Label1 = new QLabel(QStringLiteral("Escolha a Camera"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(20, 493);
-    Label1->adjustSize();
+    Label1 = place<QLabel>(this, "Label1", QStringLiteral("Escolha a Camera"), QPoint(20, 493));
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1 = place<QComboBox>(this, "ComboBox1", QString(), QRect(147, 490, 145, 21));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setGeometry(147, 490, 145, 21);
-    ComboBox1->setAccessibleName(Label1->text());
-    Label1->setBuddy(ComboBox1);
+    Accessibility::setCaption(ComboBox1, Label1);
 
-    Button1 = namedButton(this, "Button1", QStringLiteral("Capture"), {329, 488, 129, 25});
-    Button2 = namedButton(this, "Button2", QStringLiteral("Salve"), {464, 488, 137, 25});
-    Button3 = namedButton(this, "Button3", QStringLiteral("Cancela"), {648, 488, 129, 25});
+    Button1 = place<QPushButton>(this, "Button1", QStringLiteral("Capture"), {329, 488, 129, 25});
+    Button2 = place<QPushButton>(this, "Button2", QStringLiteral("Salve"), {464, 488, 137, 25});
+    Button3 = place<QPushButton>(this, "Button3", QStringLiteral("Cancela"), {648, 488, 129, 25});
     for (QPushButton *b : {Button1, Button2, Button3})
         b->setAutoDefault(false);
     setTabOrder(Button1, Button2);

@@ -2,6 +2,7 @@
 
 #include "databaseerror.h"
 #include "dialogs.h"
+#include "inputerror.h"
 
 #include <QtDebug>
 
@@ -38,6 +39,8 @@ QString Handler::messageOf(const std::exception &error)
 {
     if (const auto *db = dynamic_cast<const DatabaseError *>(&error))
         return db->message();
+    if (const auto *input = dynamic_cast<const InputError *>(&error))
+        return input->message();
     return QString::fromUtf8(error.what());
 }
 

@@ -22,12 +22,4 @@ inline void check(QWidget *control, const QRect &geometry, const QString &text,
     QVERIFY(control->font().bold());
 }
 
-// Replaces what a field holds by what the user types.
-inline void retype(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-}
-
 } // namespace PlacedControl

@@ -32,14 +32,6 @@ namespace {
 constexpr int ana = 1; // first by name
 constexpr int bruno = 2;
 
-QStringList items(const QComboBox *box)
-{
-    QStringList all;
-    for (int i = 0; i < box->count(); ++i)
-        all << box->itemText(i);
-    return all;
-}
-
 QStringList lines(const QListWidget *list)
 {
     QStringList all;

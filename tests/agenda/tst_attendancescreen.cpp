@@ -4,6 +4,7 @@
 #include "daybookings.h"
 #include "dbedit.h"
 #include "dbgrid.h"
+#include "patientlookup.h"
 #include "placedcontrol.h"
 #include "screeninput.h"
 #include "scripteddialogs.h"
@@ -35,33 +36,16 @@ class TestAttendanceScreen : public QObject
     std::unique_ptr<ScriptedDialogs> dialogs;
 
     template <typename T> T *find(const QString &name) { return control<T>(screen.get(), name); }
-    QStringList shownData()
-    {
-        QStringList texts;
-        for (const char *name : dataEdits)
-            texts << find<DbEdit>(QLatin1String(name))->text();
-        return texts;
-    }
+    QStringList shownData() { return shownTexts(screen.get(), dataEdits); }
     void load(const QString &number)
     {
-        PlacedControl::retype(find<QLineEdit>("ed_pront_pac"), number);
+        retype(find<QLineEdit>("ed_pront_pac"), number);
         // Anywhere on the grid but a booking.
         QTest::mouseDClick(find<DbGrid>("DBGrid1")->viewport(), Qt::LeftButton, {},
                            QPoint(120, 100));
     }
     // The grid's rows as "time|patient|procedure".
-    QStringList listed()
-    {
-        QAbstractItemModel *model = find<DbGrid>("DBGrid1")->model();
-        QStringList rows;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < model->columnCount(); ++column)
-                cells << model->index(row, column).data().toString();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
+    QStringList listed() { return shownRows(find<DbGrid>("DBGrid1")); }
     // Slots of professionals 1 and 2: today, yesterday and tomorrow, booked and free.
     static void bookDays()
     {
@@ -320,19 +304,12 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, messages);
-        load(QStringLiteral("9"));
-        QCOMPARE(shownData().first(), QStringLiteral("ZECA SEM CONVENIO"));
-
-        load(number);
-        QCOMPARE(shownData(), shown);
-        QCOMPARE(dialogs->texts(), messages);
-        for (const ScriptedDialogs::Shown &box : dialogs->shown)
-            QCOMPARE(box.kind, ScriptedDialogs::Shown::Error);
-        if (messages.isEmpty()) {
-            QCOMPARE(dm->sq_pac_atend->param(QStringLiteral("id_pac")).typeId(), QMetaType::Int);
-            QCOMPARE(dm->sq_pac_atend->param(QStringLiteral("id_pac")).toInt(), number.toInt());
-        }
-        QCOMPARE(dm->cds_pac_atend->isActive(), messages.isEmpty());
+        const PatientLookUp lookUp{
+            [this](const QString &typed) { load(typed); }, [this] { return shownData(); },
+            [this] { return dm->sq_pac_atend->param(QStringLiteral("id_pac")); },
+            [this] { return dm->cds_pac_atend->isActive(); }};
+        checkPatientLookUp(lookUp, *dialogs, QStringLiteral("9"),
+                           QStringLiteral("ZECA SEM CONVENIO"), number, shown, messages);
     }
 
     void dataEditsAreReadOnly()
@@ -439,7 +416,7 @@ private slots:
 
     void enterInTheNumberFieldShowsThePatient()
     {
-        PlacedControl::retype(find<QLineEdit>("ed_pront_pac"), QStringLiteral("7"));
+        retype(find<QLineEdit>("ed_pront_pac"), QStringLiteral("7"));
         QTest::keyClick(find<QLineEdit>("ed_pront_pac"), Qt::Key_Return);
         QCOMPARE(shownData().first(), QStringLiteral("MARIA DAS DORES"));
     }

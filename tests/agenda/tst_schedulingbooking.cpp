@@ -62,8 +62,7 @@ class TestSchedulingBooking : public QObject
         auto *grid = find<DbGrid>(gridName);
         for (int row = 0; row < grid->model()->rowCount(); ++row) {
             if (grid->model()->index(row, timeColumn).data().toString().startsWith(time)) {
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                                  grid->visualRect(grid->model()->index(row, 1)).center());
+                clickCell(grid, row);
                 return;
             }
         }
@@ -79,17 +78,7 @@ class TestSchedulingBooking : public QObject
         return grid->currentIndex().isValid() && !selected.isEmpty() ? selected.first().row() : -1;
     }
     // Time, patient and procedure of every row a grid shows.
-    static QStringList rows(DbGrid *grid)
-    {
-        QStringList all;
-        for (int row = 0; row < grid->model()->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < grid->model()->columnCount(); ++column)
-                cells << grid->model()->index(row, column).data().toString();
-            all << cells.join(QLatin1Char('|'));
-        }
-        return all;
-    }
+    QStringList rows(const char *gridName) { return shownRows(find<DbGrid>(gridName)); }
     QString slotAt(const QString &time, const char *column = "nome_pac_agenda", int offset = 1)
     {
         auto rows = other->select(
@@ -211,7 +200,7 @@ private slots:
         openDay(QStringLiteral("7"));
         QCOMPARE(find<QLabel>("lbl_dia_agend")->text(),
                  QStringLiteral("Horarios do dia %1:").arg(BookingRules::dayText(day)));
-        QCOMPARE(rows(find<DbGrid>("dbg_dia_agend")),
+        QCOMPARE(rows("dbg_dia_agend"),
                  (QStringList{"09:00||", "09:30||", "10:00|OUTRO PACIENTE|CONSULTA"}));
         chooseSlot(QStringLiteral("09:30"));
         type(screen.get(), "cb_proced_agend", QStringLiteral("CONSULTA"));
@@ -226,15 +215,14 @@ private slots:
         QCOMPARE(find<QComboBox>("cb_proced_agend")->currentText(), QString());
         QCOMPARE(slotAt(QStringLiteral("09:30")), QStringLiteral("MARIA DAS DORES"));
         QCOMPARE(slotAt(QStringLiteral("09:30"), "nome_proced_agenda"), QStringLiteral("CONSULTA"));
-        QCOMPARE(rows(find<DbGrid>("dbg_dia_agend")),
-                 (QStringList{"09:00||", "09:30|MARIA DAS DORES|CONSULTA",
-                              "10:00|OUTRO PACIENTE|CONSULTA"}));
+        QCOMPARE(rows("dbg_dia_agend"), (QStringList{"09:00||", "09:30|MARIA DAS DORES|CONSULTA",
+                                                     "10:00|OUTRO PACIENTE|CONSULTA"}));
         // The list stays on the slot just booked.
         QCOMPARE(find<DbGrid>("dbg_dia_agend")->currentIndex().row(), 1);
         // From today on, the exact name only: yesterday's and another spelling's stay out.
         const QString shortDate = QLocale().toString(day, QLocale::ShortFormat);
         const QString later = QLocale().toString(day.addDays(2), QLocale::ShortFormat);
-        QCOMPARE(rows(find<DbGrid>("dbg_proximos_agend")),
+        QCOMPARE(rows("dbg_proximos_agend"),
                  (QStringList{shortDate + "|09:30|ANA OLIVEIRA|CONSULTA",
                               later + "|11:00|ANA OLIVEIRA|RETORNO"}));
     }
@@ -360,10 +348,10 @@ private slots:
         QFETCH(QString, message);
         openDay(QStringLiteral("7"));
         screen->findChild<ClientDataSet *>(QStringLiteral("cds_dia_agend"))->close();
-        QCOMPARE(rows(find<DbGrid>("dbg_dia_agend")), QStringList{});
+        QCOMPARE(rows("dbg_dia_agend"), QStringList{});
         click(screen.get(), qPrintable(button));
         QCOMPARE(dialogs->texts(), QStringList{message});
-        QCOMPARE(rows(find<DbGrid>("dbg_dia_agend")).size(), 3);
+        QCOMPARE(rows("dbg_dia_agend").size(), 3);
         QCOMPARE(slotAt(QStringLiteral("09:00")), QStringLiteral("<livre>"));
     }
 
@@ -383,8 +371,7 @@ private slots:
         click(screen.get(), "bt_marcar_agend");
         QCOMPARE(dialogs->texts().mid(1), QStringList{SlotBooking::takenMessage});
         QCOMPARE(slotAt(QStringLiteral("09:00")), QStringLiteral("JOSE DA OUTRA ESTACAO"));
-        QCOMPARE(rows(find<DbGrid>("dbg_dia_agend")).first(),
-                 QStringLiteral("09:00|JOSE DA OUTRA ESTACAO|"));
+        QCOMPARE(rows("dbg_dia_agend").first(), QStringLiteral("09:00|JOSE DA OUTRA ESTACAO|"));
     }
 
     // The connection drops while booking: the outcome is unknown, so no "taken" message; the
@@ -407,7 +394,7 @@ private slots:
         QVERIFY2(dialogs->shown[1].text.contains(QStringLiteral("pode nao ter sido gravada")),
                  qPrintable(dialogs->shown[1].text));
         QCOMPARE(slotAt(QStringLiteral("09:00")), QStringLiteral("<livre>"));
-        QCOMPARE(rows(find<DbGrid>("dbg_dia_agend")).first(), QStringLiteral("09:00||"));
+        QCOMPARE(rows("dbg_dia_agend").first(), QStringLiteral("09:00||"));
 
         dialogs->answers << Dialogs::Answer::Yes;
         click(screen.get(), "bt_marcar_agend"); // tried again, now it lands
@@ -451,7 +438,7 @@ private slots:
         QCOMPARE(dialogs->texts().mid(1), messages);
         QCOMPARE(slotAt(QStringLiteral("10:00")), after);
         if (yes)
-            QCOMPARE(rows(find<DbGrid>("dbg_dia_agend")).last(),
+            QCOMPARE(rows("dbg_dia_agend").last(),
                      after == QLatin1String("<livre>")
                          ? QStringLiteral("10:00||")
                          : QStringLiteral("10:00|") + after + QStringLiteral("|CONSULTA"));
@@ -481,7 +468,7 @@ private slots:
         } else if (after == QLatin1String("professional")) {
             pickProfessional(QStringLiteral("ANA OLIVEIRA"));
         }
-        QCOMPARE(rows(find<DbGrid>("dbg_dia_agend")).size(), 3);
+        QCOMPARE(rows("dbg_dia_agend").size(), 3);
         QCOMPARE(highlighted("dbg_dia_agend"), -1);
         dialogs->answers << Dialogs::Answer::Yes << Dialogs::Answer::Yes;
         click(screen.get(), "bt_marcar_agend");
@@ -722,7 +709,7 @@ private slots:
         QCOMPARE(find<QLabel>("lbl_dia_agend")->text(),
                  QStringLiteral("Horarios do dia %1:").arg(BookingRules::dayText(shown)));
         QCOMPARE(highlighted("dbg_dia_agend"), row);
-        QVERIFY(rows(find<DbGrid>("dbg_dia_agend"))[row].startsWith(time + "|MARIA DAS DORES"));
+        QVERIFY(rows("dbg_dia_agend")[row].startsWith(time + "|MARIA DAS DORES"));
         QCOMPARE(dialogs->texts(), QStringList{});
     }
 
@@ -799,7 +786,7 @@ private slots:
                      QStringLiteral("CONSULTA"));
         QVERIFY(!undo->isEnabled());
         QVERIFY(find<QLabel>("lbl_desfazer_agend")->isHidden());
-        QCOMPARE(rows(find<DbGrid>("dbg_dia_agend"))[2].section(QLatin1Char('|'), 1, 1), after);
+        QCOMPARE(rows("dbg_dia_agend")[2].section(QLatin1Char('|'), 1, 1), after);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "dbtext.h"
+#include "patientlookup.h"
 #include "placedcontrol.h"
 #include "schedulingscreen.h"
 #include "screeninput.h"
@@ -21,14 +22,11 @@ class TestSchedulingScreen : public QObject
     template <typename T> T *find(const QString &name) { return control<T>(screen.get(), name); }
     QStringList shownData()
     {
-        QStringList texts;
-        for (const char *name : {"DBText1", "DBText2", "DBText3", "DBText4"})
-            texts << find<DbText>(QLatin1String(name))->text();
-        return texts;
+        return shownTexts(screen.get(), {"DBText1", "DBText2", "DBText3", "DBText4"});
     }
     void search(const QString &number)
     {
-        PlacedControl::retype(find<QLineEdit>("ed_busca_dados_agend"), number);
+        retype(find<QLineEdit>("ed_busca_dados_agend"), number);
         QTest::mouseClick(find<QPushButton>("bt_dados_agend"), Qt::LeftButton);
     }
 
@@ -122,22 +120,12 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, messages);
-        search(QStringLiteral("8"));
-        QCOMPARE(shownData().first(), QStringLiteral("JOAO SEM MAE"));
-
-        search(number);
-        QCOMPARE(shownData(), shown);
-        QCOMPARE(dialogs->texts(), messages);
-        for (const ScriptedDialogs::Shown &box : dialogs->shown)
-            QCOMPARE(box.kind, ScriptedDialogs::Shown::Error);
-        if (messages.isEmpty()) {
-            // The number is sent as an integer, as the statement compares it with the key.
-            QCOMPARE(dm->sq_agend->param(QStringLiteral("id_pac_agend")).typeId(), QMetaType::Int);
-            QCOMPARE(dm->sq_agend->param(QStringLiteral("id_pac_agend")).toInt(), number.toInt());
-            QVERIFY(dm->cds_agend->isActive());
-        } else {
-            QVERIFY(!dm->cds_agend->isActive());
-        }
+        const PatientLookUp lookUp{
+            [this](const QString &typed) { search(typed); }, [this] { return shownData(); },
+            [this] { return dm->sq_agend->param(QStringLiteral("id_pac_agend")); },
+            [this] { return dm->cds_agend->isActive(); }};
+        checkPatientLookUp(lookUp, *dialogs, QStringLiteral("8"), QStringLiteral("JOAO SEM MAE"),
+                           number, shown, messages);
         QCOMPARE(find<QLineEdit>("ed_busca_dados_agend")->text(), number);
     }
 };

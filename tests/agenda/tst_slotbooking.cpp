@@ -1,4 +1,4 @@
-#include "databaseerror.h"
+#include "inputerror.h"
 #include "slotbooking.h"
 #include "testdatabase.h"
 #include "transientretry.h"
@@ -194,7 +194,7 @@ private slots:
         try {
             SlotBooking::book(*connection, 1, name, "CONSULTA");
             QFAIL("booked a patient without a name");
-        } catch (const DatabaseError &e) {
+        } catch (const InputError &e) {
             QCOMPARE(e.message(), "Paciente sem nome nao pode ser agendado.");
         }
         QCOMPARE(column("nome_pac_agenda", 1), "<livre>");

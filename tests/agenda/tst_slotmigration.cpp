@@ -4,18 +4,9 @@
 #include "slotgenerator.h"
 #include "testdatabase.h"
 
-#include <QFile>
 #include <QTest>
 
 namespace {
-
-QString sourceText(const QString &relative)
-{
-    QFile file(TestDatabase::sourcePath(relative));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("%s not found", qPrintable(relative));
-    return QString::fromUtf8(file.readAll());
-}
 
 QString column(Connection &c, const QString &sql)
 {
@@ -35,6 +26,10 @@ QString keyState(Connection &c)
                      "index_name='agenda_prof_data_hora'");
 }
 
+// The agenda as older databases made it: its slot index not unique.
+const TestDatabase::SchemaChange nonUniqueKey{QStringLiteral("UNIQUE KEY `agenda_prof_data_hora`"),
+                                              QStringLiteral("KEY `agenda_prof_data_hora`")};
+
 } // namespace
 
 class TestSlotMigration : public QObject
@@ -42,10 +37,7 @@ class TestSlotMigration : public QObject
     Q_OBJECT
     std::unique_ptr<Connection> c;
 
-    void migrate()
-    {
-        TestDatabase::run(*c, sourceText("db/migrations/001-agenda-unique-slot.sql"));
-    }
+    void migrate() { TestDatabase::migrate(*c, "001-agenda-unique-slot.sql"); }
 
 private slots:
     void init()
@@ -64,11 +56,7 @@ private slots:
 
     void duplicatesGoKeepingTheBookedOrTheFirstAndTheKeyBecomesUnique()
     {
-        QString schema = sourceText("db/schema.sql");
-        const QString unique = QStringLiteral("UNIQUE KEY `agenda_prof_data_hora`");
-        QVERIFY(schema.contains(unique));
-        TestDatabase::run(*c,
-                          schema.replace(unique, QStringLiteral("KEY `agenda_prof_data_hora`")));
+        QCOMPARE(TestDatabase::createOlderTables(*c, {nonUniqueKey}), QString());
         QCOMPARE(keyState(*c), "1");
         c->execute("insert into agenda (id_agenda,data_agenda,hora_agenda,id_profissional,"
                    "nome_pac_agenda) values "
@@ -96,9 +84,7 @@ private slots:
 
     void beforeTheMigrationAGenerationStillAddsEachSlotOnce()
     {
-        QString schema = sourceText("db/schema.sql");
-        TestDatabase::run(*c, schema.replace(QStringLiteral("UNIQUE KEY `agenda_prof_data_hora`"),
-                                             QStringLiteral("KEY `agenda_prof_data_hora`")));
+        QCOMPARE(TestDatabase::createOlderTables(*c, {nonUniqueKey}), QString());
         GenerationInputs in;
         in.professional = 7;
         in.first = QDate(2024, 3, 4);
@@ -114,7 +100,7 @@ private slots:
 
     void aDatabaseMadeWithTheKeyIsLeftAsItIs()
     {
-        TestDatabase::run(*c, sourceText("db/schema.sql"));
+        TestDatabase::run(*c, TestDatabase::sourceText("db/schema.sql"));
         c->execute("insert into agenda (data_agenda,hora_agenda,id_profissional) values "
                    "('2024-03-04','08:00',7)");
         migrate();

@@ -13,13 +13,9 @@
 
 // The front desk's day as the staff meet it: the first actions after the login, and the
 // way out with typing not yet saved.
-class TestFrontDesk : public QObject
+class TestFrontDesk : public WorkstationTest
 {
     Q_OBJECT
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<Trvs> rvs;
-    std::unique_ptr<Tf_prin_tolvana> window;
-    std::unique_ptr<ScriptedDialogs> dialogs;
 
     QWidget *searchBox() const { return window->findChild<QLineEdit *>("ed_busca_pac"); }
 
@@ -32,22 +28,13 @@ private slots:
             "email_prof) values (1, 'Ana Medica', 'Abc123', '1', '1', 'ana@clinica.com');\n"
             "insert into c_convenio (id_convenio, nome_convenio) values (1, 'Unimed');\n"
             "insert into c_paciente (Id_paciente, nome_pac) values (1, 'Maria Aparecida');"));
-        dialogs = std::make_unique<ScriptedDialogs>();
-        dm = TestDatabase::makeDm();
-        rvs = std::make_unique<Trvs>();
-        QVERIFY(showMainWindow(window, *dm, rvs.get()));
+        QVERIFY(startWorkstation());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         logIn(window.get(), QStringLiteral("Ana Medica"), QStringLiteral("Abc123"));
         QCOMPARE(window->frontPanel()->objectName(), QStringLiteral("pn_pac"));
     }
 
-    void cleanup()
-    {
-        window.reset();
-        rvs.reset();
-        dm.reset();
-        dialogs.reset();
-    }
+    void cleanup() { stopWorkstation(); }
 
     void theSearchBoxHasTheFocusAfterLoginAndOnEntering()
     {

@@ -15,13 +15,9 @@
 #include <QTest>
 
 // The start of a run as a user meets it: login screen, professionals, password, profiles.
-class TestLogin : public QObject
+class TestLogin : public WorkstationTest
 {
     Q_OBJECT
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<Trvs> rvs;
-    std::unique_ptr<Tf_prin_tolvana> window;
-    std::unique_ptr<ScriptedDialogs> dialogs;
 
     QStringList visibleMenus() const
     {
@@ -50,21 +46,9 @@ private slots:
             "(7, 'Gil Dez', '1234567890', '1', '1');"));
     }
 
-    void init()
-    {
-        dialogs = std::make_unique<ScriptedDialogs>();
-        dm = TestDatabase::makeDm();
-        rvs = std::make_unique<Trvs>();
-        QVERIFY(showMainWindow(window, *dm, rvs.get()));
-    }
+    void init() { QVERIFY(startWorkstation()); }
 
-    void cleanup()
-    {
-        window.reset();
-        rvs.reset();
-        dm.reset();
-        dialogs.reset();
-    }
+    void cleanup() { stopWorkstation(); }
 
     void startsOnTheLoginScreenWithoutMenus()
     {

@@ -20,21 +20,14 @@
 
 // The scheduling and attendance screens inside the main window: "Agendar" on the patient
 // screen, the menu entries and the attendance screen after a profile-2 login.
-class TestScheduling : public QObject
+class TestScheduling : public WorkstationTest
 {
     Q_OBJECT
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<Trvs> rvs;
-    std::unique_ptr<Tf_prin_tolvana> window;
-    std::unique_ptr<ScriptedDialogs> dialogs;
 
     template <typename T> T *find(const QString &name) { return control<T>(window.get(), name); }
     void typeNumber(const QString &field, const QString &number)
     {
-        auto *edit = find<QLineEdit>(field);
-        edit->selectAll();
-        edit->del();
-        QTest::keyClicks(edit, number);
+        retype(find<QLineEdit>(field), number);
     }
     void doubleClickAgendaGrid()
     {
@@ -60,18 +53,9 @@ private slots:
         TestDatabase::run(QStringLiteral(
             "update c_paciente set nome_pac = if(Id_paciente = 7, 'MARIA DAS DORES', "
             "'JOAO SEM MAE')"));
-        dialogs = std::make_unique<ScriptedDialogs>();
-        dm = TestDatabase::makeDm();
-        rvs = std::make_unique<Trvs>();
-        QVERIFY(showMainWindow(window, *dm, rvs.get()));
+        QVERIFY(startWorkstation());
     }
-    void cleanup()
-    {
-        window.reset();
-        rvs.reset();
-        dm.reset();
-        dialogs.reset();
-    }
+    void cleanup() { stopWorkstation(); }
 
     void agendarSchedulesTheCurrentPatient_data()
     {
@@ -96,19 +80,14 @@ private slots:
         QCOMPARE(window->frontPanel(), window->panel(QStringLiteral("pn_pac")));
         if (row >= 0) {
             QTest::mouseClick(find<QPushButton>("bt_lista_pac"), Qt::LeftButton);
-            auto *grid = find<DbGrid>("dbg_pac");
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                              grid->visualRect(grid->model()->index(row, 1)).center());
+            clickCell(find<DbGrid>("dbg_pac"), row);
             QCOMPARE(dm->cds_pac->recNo(), row);
         }
         QTest::mouseClick(find<QPushButton>("bt_agendar"), Qt::LeftButton);
 
         QVERIFY(qobject_cast<SchedulingScreen *>(window->frontPanel()));
         QCOMPARE(find<QLineEdit>("ed_busca_dados_agend")->text(), number);
-        QStringList texts;
-        for (const char *name : {"DBText1", "DBText2", "DBText3", "DBText4"})
-            texts << find<DbText>(QLatin1String(name))->text();
-        QCOMPARE(texts, shown);
+        QCOMPARE(shownTexts(window.get(), {"DBText1", "DBText2", "DBText3", "DBText4"}), shown);
         QVERIFY(dialogs->shown.isEmpty());
     }
 
@@ -191,8 +170,7 @@ private slots:
         window->applyProfile(LoginOutcome::FullMenu);
         QTest::mouseClick(find<QPushButton>("bt_lista_pac"), Qt::LeftButton);
         auto *grid = find<DbGrid>("dbg_pac");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(0, 1)).center());
+        clickCell(grid, 0);
         QTest::mouseClick(find<QPushButton>("bt_agendar"), Qt::LeftButton);
 
         auto *next = window->findChild<ClientDataSet *>(QStringLiteral("cds_proximos_agend"));
@@ -208,8 +186,7 @@ private slots:
             reads << names.join(QLatin1Char(','));
         });
         window->bringToFront(QStringLiteral("pn_pac"));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(row, 1)).center());
+        clickCell(grid, row);
         QTest::mouseClick(find<QPushButton>("bt_agendar"), Qt::LeftButton);
         QCOMPARE(reads, read);
         QVERIFY(dialogs->shown.isEmpty());

@@ -41,13 +41,9 @@ void countStatements(QtMsgType type, const QMessageLogContext &context, const QS
 
 // A screen the login may not use does nothing, whatever presses its buttons: keys, the
 // mouse or a screen reader's "Press" over the accessibility bus.
-class TestScreenAccess : public QObject
+class TestScreenAccess : public WorkstationTest
 {
     Q_OBJECT
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<Trvs> rvs;
-    std::unique_ptr<Tf_prin_tolvana> window;
-    std::unique_ptr<ScriptedDialogs> dialogs;
 
 private slots:
     void initTestCase()
@@ -65,20 +61,8 @@ private slots:
     }
     void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
 
-    void init()
-    {
-        dialogs = std::make_unique<ScriptedDialogs>();
-        dm = TestDatabase::makeDm();
-        rvs = std::make_unique<Trvs>();
-        QVERIFY(showMainWindow(window, *dm, rvs.get()));
-    }
-    void cleanup()
-    {
-        window.reset();
-        rvs.reset();
-        dm.reset();
-        dialogs.reset();
-    }
+    void init() { QVERIFY(startWorkstation()); }
+    void cleanup() { stopWorkstation(); }
 
     void rule_data()
     {

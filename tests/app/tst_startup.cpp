@@ -8,15 +8,31 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 
-    QProcess::ProcessError run(const QString &config, int *exitCode, QString *errors)
+    // The program on the settings file `config`, with nobody at the screen.
+    static void start(QProcess &program, const QString &config)
     {
-        QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TOLVANA_CONFIG"), config);
         env.insert(QStringLiteral("TOLVANA_UNATTENDED"), QStringLiteral("1"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(TOLVANA_EXECUTABLE), {});
+    }
+    // A settings file only its owner can read, as the program wants it.
+    static bool writeSettings(const QString &path, const QByteArray &text)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(text);
+        file.close();
+        return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    QProcess::ProcessError run(const QString &config, int *exitCode, QString *errors)
+    {
+        QProcess program;
+        start(program, config);
         program.waitForFinished(60000);
         *exitCode = program.exitCode();
         *errors = QString::fromLocal8Bit(program.readAllStandardError());
@@ -28,12 +44,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString config = dir.filePath(QStringLiteral("tolvana.conf"));
-        QFile file(config);
-        QVERIFY(file.open(QIODevice::WriteOnly));
         // A port where nothing listens: the connection is refused at once.
-        file.write("[database]\nhost=127.0.0.1\nport=1\npassword=segredo-nao-mostrar\n");
-        file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(writeSettings(
+            config, "[database]\nhost=127.0.0.1\nport=1\npassword=segredo-nao-mostrar\n"));
         int exitCode = -1;
         QString errors;
         run(config, &exitCode, &errors);
@@ -54,19 +67,10 @@ private slots:
         QByteArray text = source.readAll();
         text.replace("host=", "host=127.0.0.2,");
         text += "\n[trace]\nstatements=true\n";
-        QFile file(config);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(writeSettings(config, text));
 
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TOLVANA_CONFIG"), config);
-        env.insert(QStringLiteral("TOLVANA_UNATTENDED"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(TOLVANA_EXECUTABLE), {});
+        start(program, config);
         QByteArray errors;
         // The login list is read once the window shows the login screen.
         for (int i = 0; i < 600 && !errors.contains("from c_prof where status_prof=1"); ++i) {

@@ -1,4 +1,5 @@
 #include "databaseerror.h"
+#include "inputerror.h"
 #include "tdm.h"
 #include "testdatabase.h"
 
@@ -23,6 +24,9 @@ void expectError(const std::function<void()> &action, const QString &message)
     try {
         action();
     } catch (const DatabaseError &e) {
+        QCOMPARE(e.message(), message);
+        return;
+    } catch (const InputError &e) {
         QCOMPARE(e.message(), message);
         return;
     }

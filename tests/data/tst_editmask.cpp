@@ -1,5 +1,5 @@
-#include "databaseerror.h"
 #include "editmask.h"
+#include "inputerror.h"
 
 #include <QTest>
 
@@ -94,7 +94,7 @@ private slots:
         try {
             QCOMPARE(EditMask(mask).toStored(shown), stored);
             QVERIFY2(refusal.isEmpty(), "the value must be refused");
-        } catch (const DatabaseError &e) {
+        } catch (const InputError &e) {
             QCOMPARE(e.message(), refusal);
         }
     }

@@ -1,5 +1,5 @@
-#include "databaseerror.h"
 #include "field.h"
+#include "inputerror.h"
 
 #include <QTest>
 
@@ -43,10 +43,10 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, text);
         QFETCH(QString, message);
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, FieldText::parse(text, fieldOf(FieldKind(kind))));
+        QVERIFY_THROWS_EXCEPTION(InputError, FieldText::parse(text, fieldOf(FieldKind(kind))));
         try {
             FieldText::parse(text, fieldOf(FieldKind(kind)));
-        } catch (const DatabaseError &e) {
+        } catch (const InputError &e) {
             QCOMPARE(e.message(), message);
         }
     }
@@ -71,7 +71,7 @@ private slots:
         if (value.isValid())
             QCOMPARE(FieldText::parse(typed, cep), value);
         else
-            QVERIFY_THROWS_EXCEPTION(DatabaseError, FieldText::parse(typed, cep));
+            QVERIFY_THROWS_EXCEPTION(InputError, FieldText::parse(typed, cep));
     }
 
     void textsAreCutByCharacters_data()

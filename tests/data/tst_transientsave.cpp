@@ -2,6 +2,7 @@
 #include "tdm.h"
 #include "testdatabase.h"
 #include "transientretry.h"
+#include "writerunner.h"
 
 #include <QScopeGuard>
 #include <QTest>
@@ -200,8 +201,10 @@ private slots:
             if (inTransaction)
                 dm->cds_pac->applyUpdates();
             else
-                dm->my_tolvana.execute(
-                    QStringLiteral("update c_paciente set mae_pac='B' where Id_paciente=2"));
+                runWrite(dm->my_tolvana,
+                         {.name = QStringLiteral("mother"),
+                          .statement = QStringLiteral(
+                              "update c_paciente set mae_pac='B' where Id_paciente=2")});
             QFAIL("the refusals should have gone out");
         } catch (const DatabaseError &e) {
             QCOMPARE(e.message(), busy);

@@ -26,13 +26,9 @@ Q_DECLARE_METATYPE(Dialogs::Answer)
 // Who may log in, managed from the program: the password rules, activating a new
 // professional, a change made elsewhere in between, the menu entry's profile, and the
 // rules that keep the clinic able to log in with the full menu.
-class TestAccessScreen : public QObject
+class TestAccessScreen : public WorkstationTest
 {
     Q_OBJECT
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<Trvs> rvs;
-    std::unique_ptr<Tf_prin_tolvana> window;
 
     void openWindow() { QVERIFY(showMainWindow(window, *dm, rvs.get())); }
     void login(const QString &name, const QString &password)
@@ -99,19 +95,10 @@ private slots:
             "(2, 'Bia Recepcao', 'rec', '1', '2'),"
             "(3, 'Nina Nova', NULL, '0', '1'),"
             "(4, 'Carla Cirurgia', 'C1', '1', '1');"));
-        dialogs = std::make_unique<ScriptedDialogs>();
-        dm = TestDatabase::makeDm();
-        rvs = std::make_unique<Trvs>();
-        openWindow();
+        QVERIFY(startWorkstation());
     }
 
-    void cleanup()
-    {
-        window.reset();
-        rvs.reset();
-        dm.reset();
-        dialogs.reset();
-    }
+    void cleanup() { stopWorkstation(); }
 
     void passwordRules_data()
     {

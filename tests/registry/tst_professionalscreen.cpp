@@ -19,15 +19,6 @@
 
 namespace {
 
-QStringList items(QWidget *screen, const char *name)
-{
-    auto *box = screen->findChild<QComboBox *>(QLatin1String(name));
-    QStringList list;
-    for (int i = 0; box && i < box->count(); ++i)
-        list << box->itemText(i);
-    return list;
-}
-
 // A picture JPEG cannot squeeze: every pixel its own colour.
 QImage noise(int width, int height)
 {

@@ -2,20 +2,7 @@
 // speciality columns hold 20 characters.
 #include "testdatabase.h"
 
-#include <QFile>
 #include <QTest>
-
-namespace {
-
-QString sourceText(const QString &relative)
-{
-    QFile file(TestDatabase::sourcePath(relative));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("%s not found", qPrintable(relative));
-    return QString::fromUtf8(file.readAll());
-}
-
-} // namespace
 
 class TestSpecialityMigration : public QObject
 {
@@ -62,13 +49,12 @@ private slots:
     {
         QFETCH(QString, definition);
         QFETCH(QString, after);
-        QString schema = sourceText("db/schema.sql");
-        for (const char *column : {"esp_prof", "esp_prof2"}) {
-            const QString now = QStringLiteral("`%1` VARCHAR(25) DEFAULT NULL,").arg(column);
-            QVERIFY2(schema.contains(now), column);
-            schema.replace(now, QStringLiteral("`%1` %2,").arg(column, definition));
-        }
-        TestDatabase::run(*c, schema);
+        QList<TestDatabase::SchemaChange> older;
+        for (const char *column : {"esp_prof", "esp_prof2"})
+            older.append({QStringLiteral("`%1` VARCHAR(25) DEFAULT NULL,").arg(column),
+                          QStringLiteral("`%1` %2,").arg(column, definition)});
+        const QString missing = TestDatabase::createOlderTables(*c, older);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
         const bool nullable = after.contains(QStringLiteral("|YES|"));
         c->execute(QStringLiteral("insert into c_prof (id_prof, nome_prof, esp_prof, esp_prof2) "
                                   "values (1, 'Ana', 'Oftalmologia Clinica', 'Retina'), "
@@ -80,7 +66,7 @@ private slots:
             "select group_concat(concat_ws(':', id_prof, ifnull(esp_prof, 'NULL'), "
             "ifnull(esp_prof2, 'NULL')) order by id_prof separator ',') from c_prof");
         for (int run = 1; run <= 2; ++run) { // a second run finds nothing to do
-            TestDatabase::run(*c, sourceText("db/migrations/002-prof-speciality-size.sql"));
+            TestDatabase::migrate(*c, "002-prof-speciality-size.sql");
             QCOMPARE(shape("esp_prof"), after);
             QCOMPARE(shape("esp_prof2"), after);
             QCOMPARE(TestDatabase::scalar(
@@ -98,9 +84,9 @@ private slots:
 
     void aNewDatabaseHasTheWideColumns()
     {
-        TestDatabase::run(*c, sourceText("db/schema.sql"));
+        TestDatabase::run(*c, TestDatabase::sourceText("db/schema.sql"));
         QCOMPARE(shape("esp_prof"), "varchar(25)|utf8mb4|YES|NULL");
-        TestDatabase::run(*c, sourceText("db/migrations/002-prof-speciality-size.sql"));
+        TestDatabase::migrate(*c, "002-prof-speciality-size.sql");
         QCOMPARE(shape("esp_prof2"), "varchar(25)|utf8mb4|YES|NULL");
     }
 };

@@ -38,6 +38,31 @@ QString TestDatabase::sourcePath(const QString &relative)
     return QStringLiteral(TOLVANA_SOURCE_DIR "/") + relative;
 }
 
+QString TestDatabase::sourceText(const QString &relative)
+{
+    QFile file(sourcePath(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(qPrintable(relative + QStringLiteral(" not found")));
+    return QString::fromUtf8(file.readAll());
+}
+
+QString TestDatabase::createOlderTables(Connection &connection, const QList<SchemaChange> &changes)
+{
+    QString schema = sourceText(QStringLiteral("db/schema.sql"));
+    for (const auto &[now, before] : changes) {
+        if (!schema.contains(now))
+            return now;
+        schema.replace(now, before);
+    }
+    run(connection, schema);
+    return {};
+}
+
+void TestDatabase::migrate(Connection &connection, const QString &migration)
+{
+    run(connection, sourceText(QStringLiteral("db/migrations/") + migration));
+}
+
 void TestDatabase::run(Connection &connection, const QString &sql)
 {
     QString statement;
@@ -66,10 +91,7 @@ void TestDatabase::reset()
     c.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS=0"));
     for (const QString &table : Schema::tables())
         c.execute(QStringLiteral("DROP TABLE IF EXISTS `%1`").arg(table));
-    QFile schema(sourcePath(QStringLiteral("db/schema.sql")));
-    if (!schema.open(QIODevice::ReadOnly))
-        throw std::runtime_error("db/schema.sql not found");
-    run(c, QString::fromUtf8(schema.readAll()));
+    run(c, sourceText(QStringLiteral("db/schema.sql")));
 }
 
 std::unique_ptr<Tdm> TestDatabase::makeDm()

@@ -7,7 +7,9 @@
 #include "mainwindow.h"
 #include "rvs.h"
 #include "screeninput.h"
+#include "scripteddialogs.h"
 #include "settings.h"
+#include "testdatabase.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +29,35 @@ inline bool showMainWindow(std::unique_ptr<Tf_prin_tolvana> &window, Tdm &dm, Tr
     window->show();
     return QTest::qWaitForWindowExposed(window.get());
 }
+
+// The fixture of a test of the whole program: scripted dialogs, a data module, a report
+// module and the main window, new for each test function (init() starts them, cleanup()
+// stops them).
+class WorkstationTest : public QObject
+{
+protected:
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<Trvs> rvs;
+    std::unique_ptr<Tf_prin_tolvana> window;
+
+    // False when the window never appeared on screen.
+    [[nodiscard]] bool startWorkstation()
+    {
+        dialogs = std::make_unique<ScriptedDialogs>();
+        dm = TestDatabase::makeDm();
+        rvs = std::make_unique<Trvs>();
+        return showMainWindow(window, *dm, rvs.get());
+    }
+    // In the order a closing program drops them: the window before what it shows.
+    void stopWorkstation()
+    {
+        window.reset();
+        rvs.reset();
+        dm.reset();
+        dialogs.reset();
+    }
+};
 
 // Picks the professional in the login list.
 inline void chooseProfessional(QWidget *window, const QString &name)

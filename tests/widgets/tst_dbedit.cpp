@@ -1,6 +1,6 @@
 #include "clinicdata.h"
-#include "databaseerror.h"
 #include "dbedit.h"
+#include "inputerror.h"
 #include "scripteddialogs.h"
 
 #include <QApplication>
@@ -203,7 +203,7 @@ private slots:
         QTest::keyClicks(edit, typed);
         QCOMPARE(edit->displayText(), shown);
         if (refused) {
-            QVERIFY_THROWS_EXCEPTION(DatabaseError, ds->post());
+            QVERIFY_THROWS_EXCEPTION(InputError, ds->post());
             QCOMPARE(ds->state(), ClientDataSet::State::Edit);
             QVERIFY2(ds->value(field).isNull(), "nothing the user did not see is stored");
         } else {
@@ -258,7 +258,7 @@ private slots:
         try {
             dm->cds_pac->post();
             QFAIL("a post with a date that does not exist must fail");
-        } catch (const DatabaseError &e) {
+        } catch (const InputError &e) {
             QCOMPARE(e.message(), QStringLiteral("'31/02/2000' nao e uma data valida"));
         }
         QCOMPARE(dm->cds_pac->state(), ClientDataSet::State::Edit);

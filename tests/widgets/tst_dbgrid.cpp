@@ -1,6 +1,7 @@
 #include "clinicdata.h"
 #include "datasetmodel.h"
 #include "dbgrid.h"
+#include "screeninput.h"
 #include "scripteddialogs.h"
 
 #include <QAbstractItemModelTester>
@@ -15,11 +16,7 @@ class TestDbGrid : public QObject
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<DbGrid> grid;
 
-    void clickCell(int row, int column)
-    {
-        const QRect rect = grid->visualRect(grid->model()->index(row, column));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-    }
+    void clickCell(int row, int column) { ::clickCell(grid.get(), row, column); }
     // Types into a cell's in-place editor and presses Enter.
     void typeIntoCell(int row, int column, const QString &text)
     {

@@ -1,6 +1,7 @@
 #include "clinicdata.h"
 #include "dbcombobox.h"
 #include "dblookupcombobox.h"
+#include "screeninput.h"
 #include "scripteddialogs.h"
 
 #include <QAbstractItemView>
@@ -15,14 +16,6 @@ void pick(DbLookupComboBox *box, int index)
 {
     box->setCurrentIndex(index);
     emit box->activated(index);
-}
-
-QStringList items(const QComboBox *box)
-{
-    QStringList all;
-    for (int i = 0; i < box->count(); ++i)
-        all << box->itemText(i);
-    return all;
 }
 
 // Rows wholly in view when the box's list is open at its top.
@@ -50,6 +43,16 @@ class TestDbLookupComboBox : public QObject
     Q_OBJECT
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<DbLookupComboBox> box;
+
+    // The patient's insurer field, chosen from the insurers' names.
+    void bindToTheInsurers()
+    {
+        box->setDataSource(dm->ds_pac);
+        box->setDataField(QStringLiteral("conv"));
+        box->setListSource(dm->ds_convenio);
+        box->setKeyField(QStringLiteral("id_convenio"));
+        box->setListField(QStringLiteral("nome_convenio"));
+    }
 
 private slots:
     void init()
@@ -96,11 +99,7 @@ private slots:
 
     void boundLookupFieldShowsTheRowsInsurerAndWritesItsKey()
     {
-        box->setDataSource(dm->ds_pac);
-        box->setDataField(QStringLiteral("conv"));
-        box->setListSource(dm->ds_convenio);
-        box->setKeyField(QStringLiteral("id_convenio"));
-        box->setListField(QStringLiteral("nome_convenio"));
+        bindToTheInsurers();
         QSignalSpy picked(box.get(), &DbLookupComboBox::picked);
         dm->cds_convenio->open();
         ClinicData::openPatients(*dm);
@@ -188,11 +187,7 @@ private slots:
     void choosingWhileTheBoundListIsClosedIsReported()
     {
         ScriptedDialogs dialogs;
-        box->setDataSource(dm->ds_pac);
-        box->setDataField(QStringLiteral("conv"));
-        box->setListSource(dm->ds_convenio);
-        box->setKeyField(QStringLiteral("id_convenio"));
-        box->setListField(QStringLiteral("nome_convenio"));
+        bindToTheInsurers();
         QSignalSpy picked(box.get(), &DbLookupComboBox::picked);
         dm->cds_convenio->open();
         pick(box.get(), 0);
