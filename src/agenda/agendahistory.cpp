@@ -54,6 +54,14 @@ QString AgendaHistory::thisWorkstation()
     return QSysInfo::machineHostName();
 }
 
+QString AgendaHistory::report(Connection &connection, int idAgenda, const QDate &date,
+                              const QTime &time, const QString &professional)
+{
+    return QStringLiteral("Historico do horario %1 %2 (%3):\n%4")
+        .arg(date.toString(QStringLiteral("dd/MM/yyyy")), time.toString(QStringLiteral("HH:mm")),
+             professional, describe(connection, idAgenda));
+}
+
 QString AgendaHistory::actionCaption(const QString &action)
 {
     if (action == QLatin1String(booked))

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 class Connection;
 
@@ -33,6 +35,11 @@ QString slotHistory(int idAgenda);
 // The slot's history as the screens show it, newest first, a line per change:
 // "13/12/2026 09:01 Marcado: Maria da Silva (CONSULTA), por Ana em recepcao-1. Motivo: ...".
 QString describe(Connection &connection, int idAgenda);
+
+// The box a screen shows for a slot: "Historico do horario 14/12/2026 08:30 (Ana):" and
+// describe()'s lines.
+QString report(Connection &connection, int idAgenda, const QDate &date, const QTime &time,
+               const QString &professional);
 
 // What an acao_historico value means, for the screen: "Marcado", "Desmarcado", ...
 QString actionCaption(const QString &action);

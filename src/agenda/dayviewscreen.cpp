@@ -241,10 +241,8 @@ void DayViewScreen::showHistory()
     const FrontDeskDay::Slot *slot = chosenSlot();
     if (!slot)
         return;
-    Dialogs::current().inform(QStringLiteral("Historico do horario %1 %2 (%3):\n%4")
-                                  .arg(m_day.toString(QStringLiteral("dd/MM/yyyy")),
-                                       BookingRules::timeText(slot->time), slot->professionalName,
-                                       AgendaHistory::describe(m_dm.my_tolvana, slot->idAgenda)));
+    Dialogs::current().inform(AgendaHistory::report(m_dm.my_tolvana, slot->idAgenda, m_day,
+                                                    slot->time, slot->professionalName));
 }
 
 bool DayViewScreen::eventFilter(QObject *watched, QEvent *event)

@@ -30,8 +30,9 @@ QString SchedulingQueries::procedures(int insurer)
 QString SchedulingQueries::dayList(int professional, const QDate &day)
 {
     return QStringLiteral("select id_agenda,hora_agenda,time_format(hora_agenda,'%H:%i') as hora,"
-                          "nome_pac_agenda,data_agenda,id_profissional,nome_proced_agenda from "
-                          "agenda where id_profissional='%1' and data_agenda='%2' order by "
+                          "nome_pac_agenda,data_agenda,id_profissional,nome_proced_agenda,"
+                          "id_paciente_agenda from agenda where id_profissional='%1' and "
+                          "data_agenda='%2' order by "
                           "hora_agenda")
         .arg(QString::number(professional), SlotStatements::dateText(day));
 }
@@ -70,7 +71,7 @@ QString SchedulingQueries::nextBookings(const Connection &connection, const Pati
         connection, patient,
         QStringLiteral("a.id_agenda,a.id_profissional,a.data_agenda,a.hora_agenda,"
                        "time_format(a.hora_agenda,'%H:%i') as hora,a.nome_pac_agenda,p.nome_prof,"
-                       "a.nome_proced_agenda"),
+                       "a.nome_proced_agenda,a.id_paciente_agenda"),
         QStringLiteral("a.data_agenda >= '%1'").arg(SlotStatements::dateText(from)),
         QStringLiteral("data_agenda,hora_agenda"));
 }

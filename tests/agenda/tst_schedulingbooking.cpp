@@ -730,11 +730,11 @@ private slots:
                            .arg(dayText(2), dayText(-1)));
         const auto procedures = [this] {
             QStringList shown;
-            for (const QString &row : rows(find<DbGrid>("dbg_proximos_agend")))
+            for (const QString &row : rows("dbg_proximos_agend"))
                 shown << row.section(QLatin1Char('|'), -1);
             return shown;
         };
-        screen->enterScreen();
+        screen->enter();
         loadPatient(QStringLiteral("7"));
         QCOMPARE(procedures(), (QStringList{"EXAME", "RETORNO"}));
         loadPatient(QStringLiteral("11"));
