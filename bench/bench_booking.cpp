@@ -345,7 +345,7 @@ int main(int argc, char *argv[])
 
     // The patient's next bookings: no index has the name, so each reads the whole agenda.
     const QString next =
-        SchedulingQueries::nextBookings(c, QLatin1String(patientName), QDate::currentDate());
+        SchedulingQueries::nextBookings(c, {0, QLatin1String(patientName)}, QDate::currentDate());
     std::size_t nextRows = 0;
     const Figure nextBookings =
         measure(slowRowOf, [&](int) { nextRows = c.select(next)->rowCount(); });

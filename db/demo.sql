@@ -1048,4 +1048,37 @@ INSERT INTO agenda (data_agenda, hora_agenda, id_profissional, nome_pac_agenda, 
 ('2020-08-21','16:00:00',2,NULL,NULL),
 ('2020-08-21','16:30:00',2,'Sebastião Brandão D''Ávila','CONSULTA OFTALMOLOGICA');
 
+UPDATE agenda a
+  JOIN (SELECT nome_pac COLLATE utf8mb4_bin AS nome, MIN(Id_paciente) AS id FROM c_paciente
+        GROUP BY nome_pac COLLATE utf8mb4_bin HAVING COUNT(*) = 1) p
+    ON a.nome_pac_agenda COLLATE utf8mb4_bin = p.nome
+SET a.id_paciente_agenda = p.id;
+
+UPDATE agenda SET situacao_agenda = CASE
+    WHEN hora_agenda < '08:40' THEN 'A'
+    WHEN hora_agenda < '09:00' THEN 'F'
+    WHEN hora_agenda < '09:20' THEN 'E'
+    WHEN hora_agenda < '11:00' THEN 'C'
+    END
+WHERE data_agenda = CURDATE() AND id_profissional = 1 AND nome_pac_agenda IS NOT NULL;
+UPDATE agenda SET situacao_agenda = 'C'
+WHERE data_agenda = CURDATE() AND id_profissional = 2 AND nome_pac_agenda IS NOT NULL
+  AND hora_agenda < '14:00';
+
+INSERT INTO agenda_historico (quando_historico, id_usuario_historico, estacao_historico,
+  acao_historico, id_agenda, data_agenda, hora_agenda, id_profissional, id_paciente_agenda,
+  nome_pac_agenda, nome_proced_agenda)
+SELECT CURDATE() - INTERVAL 3 DAY + INTERVAL 9 HOUR + INTERVAL id_agenda MINUTE, 3, 'recepcao',
+  'marcado', id_agenda, data_agenda, hora_agenda, id_profissional, id_paciente_agenda,
+  nome_pac_agenda, nome_proced_agenda
+FROM agenda WHERE data_agenda >= CURDATE() AND nome_pac_agenda IS NOT NULL;
+INSERT INTO agenda_historico (quando_historico, id_usuario_historico, estacao_historico,
+  acao_historico, id_agenda, data_agenda, hora_agenda, id_profissional, id_paciente_agenda,
+  nome_pac_agenda, nome_proced_agenda)
+SELECT TIMESTAMP(data_agenda, hora_agenda), IF(situacao_agenda IN ('E', 'A'),
+  id_profissional, 3), IF(situacao_agenda IN ('E', 'A'), 'consultorio', 'recepcao'),
+  situacao_agenda, id_agenda, data_agenda, hora_agenda, id_profissional,
+  id_paciente_agenda, nome_pac_agenda, nome_proced_agenda
+FROM agenda WHERE situacao_agenda IS NOT NULL;
+
 COMMIT;

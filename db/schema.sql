@@ -118,12 +118,45 @@ CREATE TABLE IF NOT EXISTS `agenda` (
   `data_agenda` DATE DEFAULT NULL,
   `hora_agenda` TIME DEFAULT NULL,
   `id_profissional` INT DEFAULT NULL,
+  -- The booked patient's Id_paciente; NULL on a free slot and on an old booking kept
+  -- by name only. Meaningful only while nome_pac_agenda is set.
+  `id_paciente_agenda` INT DEFAULT NULL,
   -- A slot is free while nome_pac_agenda is NULL.
   `nome_pac_agenda` VARCHAR(70) DEFAULT NULL,
   `nome_proced_agenda` VARCHAR(70) DEFAULT NULL,
+  -- NULL booked, 'C' arrived, 'E' in attendance, 'A' attended, 'F' missed.
+  `situacao_agenda` CHAR(1) DEFAULT NULL,
   PRIMARY KEY (`id_agenda`),
   -- One slot per professional, day and time, whichever workstation (or server of
   -- a cluster) adds it; the slot insert skips the slots this key finds.
   -- An older database gets it from db/migrations/001-agenda-unique-slot.sql.
-  UNIQUE KEY `agenda_prof_data_hora` (`id_profissional`, `data_agenda`, `hora_agenda`)
+  UNIQUE KEY `agenda_prof_data_hora` (`id_profissional`, `data_agenda`, `hora_agenda`),
+  -- A patient's bookings. The patient number, status, this key and agenda_historico
+  -- reach an older database from db/migrations/004-agenda-patient-status.sql.
+  KEY `agenda_paciente_data` (`id_paciente_agenda`, `data_agenda`),
+  -- Old bookings kept by name only.
+  KEY `agenda_nome_data` (`nome_pac_agenda`, `data_agenda`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- One row per booking, cancellation, undo and status change, written in the same
+-- transaction as the change.
+CREATE TABLE IF NOT EXISTS `agenda_historico` (
+  `id_historico` INT NOT NULL AUTO_INCREMENT,
+  `quando_historico` DATETIME NOT NULL,
+  -- The logged-in professional (c_prof.id_prof) and the workstation's host name.
+  `id_usuario_historico` INT DEFAULT NULL,
+  `estacao_historico` VARCHAR(64) DEFAULT NULL,
+  -- 'marcado', 'desmarcado', 'desfeito', the new status ('C', 'E', 'A', 'F') or 'B'
+  -- (a status taken back: booked again).
+  `acao_historico` VARCHAR(12) NOT NULL,
+  `id_agenda` INT NOT NULL,
+  `data_agenda` DATE DEFAULT NULL,
+  `hora_agenda` TIME DEFAULT NULL,
+  `id_profissional` INT DEFAULT NULL,
+  `id_paciente_agenda` INT DEFAULT NULL,
+  `nome_pac_agenda` VARCHAR(70) DEFAULT NULL,
+  `nome_proced_agenda` VARCHAR(70) DEFAULT NULL,
+  `motivo_historico` VARCHAR(200) DEFAULT NULL,
+  PRIMARY KEY (`id_historico`),
+  KEY `agenda_historico_slot` (`id_agenda`, `quando_historico`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -1,7 +1,9 @@
 #include "attendancescreen.h"
 
 #include "accessibility.h"
+#include "agendahistory.h"
 #include "bookingrules.h"
+#include "bookingstatus.h"
 #include "databaseerror.h"
 #include "daybookings.h"
 #include "dbedit.h"
@@ -22,16 +24,31 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
 // Widths of the day list's columns to start with, in pixels.
 constexpr int hourWidth = 80;
 constexpr int nameWidth = 420;
+constexpr int statusWidth = 160;
+// Arrivals marked at the front desk show up without entering the screen again.
+constexpr int refreshMilliseconds = 60 * 1000;
 // Room around a cell's text.
 constexpr int textMargin = 16;
+
+// The status's caption as the day list reads it.
+FieldDef statusCaptionField()
+{
+    FieldDef field;
+    field.name = QStringLiteral("situacao");
+    field.kind = FieldKind::Text;
+    field.size = 20;
+    return field;
+}
 
 } // namespace
 
@@ -53,14 +70,21 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
     m_day = new ReadList(
         QStringLiteral("dia"), dm.my_tolvana,
         Schema::fields(QStringLiteral("agenda"),
-                       {QStringLiteral("nome_pac_agenda"), QStringLiteral("nome_proced_agenda")}) +
-            QList<FieldDef>{SchedulingQueries::hourField()},
+                       {QStringLiteral("nome_pac_agenda"), QStringLiteral("nome_proced_agenda"),
+                        QStringLiteral("id_agenda"), QStringLiteral("id_paciente_agenda"),
+                        QStringLiteral("situacao_agenda")}) +
+            QList<FieldDef>{SchedulingQueries::hourField(), statusCaptionField()},
         this);
     DBGrid1->setDataSource(m_day->source);
     DBGrid1->addColumn(QStringLiteral("hora"), QStringLiteral("Hora"), hourWidth);
     DBGrid1->addColumn(QStringLiteral("nome_pac_agenda"), QStringLiteral("Paciente"), nameWidth);
     DBGrid1->addColumn(QStringLiteral("nome_proced_agenda"), QStringLiteral("Procedimento"),
                        nameWidth);
+    DBGrid1->addColumn(QStringLiteral("situacao"), QStringLiteral("Situacao"), statusWidth);
+    DBGrid1->setCellPainter(
+        [this](QPainter *painter, const QRect &rect, int row, int column, bool selected) {
+            paintStatusCell(painter, rect, row, column, selected);
+        });
     DBGrid1->setReadOnly(true);
     DBGrid1->viewport()->installEventFilter(this);
     DBGrid1->installEventFilter(this);
@@ -68,6 +92,9 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
 
     Button3 = place<QPushButton>(this, "Button3", QStringLiteral("Inicar atendimento"),
                                  QRect(8, 634, 188, 25));
+    bt_encerrar_atend =
+        place<QPushButton>(this, "bt_encerrar_atend", QStringLiteral("Encerrar atendimento"),
+                           QRect(204, 634, 200, 25));
 
     Label66 = place<QLabel>(this, "Label66", QStringLiteral("Prontuario: "), QPoint(262, 2));
     Label66->setFont(small);
@@ -107,6 +134,16 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
 
     Handler::on(DBGrid1, &DbGrid::dblClick, this, [this] { DBGrid1DblClick(); });
     Handler::on(ed_pront_pac, &QLineEdit::returnPressed, this, [this] { loadTypedPatient(); });
+    Handler::on(Button3, &QPushButton::clicked, this,
+                [this] { changeStatus(BookingStatus::InAttendance); });
+    Handler::on(bt_encerrar_atend, &QPushButton::clicked, this,
+                [this] { changeStatus(BookingStatus::Attended); });
+    m_refresh = new QTimer(this);
+    m_refresh->setInterval(refreshMilliseconds);
+    Handler::on(m_refresh, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            reloadDay();
+    });
     Accessibility::exposeObjectNames(this);
 }
 
@@ -117,8 +154,15 @@ void AttendanceScreen::setLoggedInProfessional(std::optional<int> professional)
 
 void AttendanceScreen::enter()
 {
+    m_refresh->start();
+    reloadDay();
+}
+
+void AttendanceScreen::reloadDay()
+{
     const QDate today = QDate::currentDate();
     showDay(today);
+    const QVariant chosen = chosenBooking();
     m_day->close();
     if (!m_professional)
         return;
@@ -127,7 +171,59 @@ void AttendanceScreen::enter()
     } catch (const DatabaseError &) {
         // the number can still be typed: an empty day list says enough
     }
+    ClientDataSet &list = *m_day->list;
+    const int slotField = list.fieldIndex(QStringLiteral("id_agenda"));
+    for (int row = 0; !chosen.isNull() && list.isActive() && row < list.recordCount(); ++row)
+        if (list.valueAt(row, slotField) == chosen)
+            list.moveTo(row);
     fitColumns();
+}
+
+QVariant AttendanceScreen::chosenBooking() const
+{
+    const ClientDataSet &list = *m_day->list;
+    if (!list.isActive() || list.recNo() < 0 || !DBGrid1->currentIndex().isValid())
+        return {};
+    return list.value(QStringLiteral("id_agenda"));
+}
+
+void AttendanceScreen::changeStatus(BookingStatus to)
+{
+    const QVariant slot = chosenBooking();
+    const ClientDataSet &list = *m_day->list;
+    const BookingStatus from =
+        slot.isNull() ? BookingStatus::Booked
+                      : BookingStatuses::fromCode(list.value(QStringLiteral("situacao_agenda")));
+    if (slot.isNull() || !BookingStatuses::allows(from, to)) {
+        Dialogs::current().inform(
+            to == BookingStatus::Attended
+                ? QStringLiteral("Escolha na lista um atendimento em andamento.")
+                : QStringLiteral("Escolha na lista um agendamento marcado ou com chegada."));
+        return;
+    }
+    const bool stored = BookingStatuses::change(
+        m_dm.my_tolvana, slot.toInt(), list.value(QStringLiteral("nome_pac_agenda")).toString(),
+        from, to, {m_professional.value_or(0), AgendaHistory::thisWorkstation()});
+    if (!stored)
+        Dialogs::current().inform(QLatin1String(BookingStatuses::changedMessage));
+    const int row = m_day->list->recNo();
+    reloadDay();
+    // The patient who comes in is the one shown.
+    if (stored && to == BookingStatus::InAttendance && loadBookedPatient(row))
+        loadTypedPatient();
+}
+
+void AttendanceScreen::paintStatusCell(QPainter *painter, const QRect &rect, int row, int column,
+                                       bool selected) const
+{
+    const ClientDataSet &list = *m_day->list;
+    if (selected || !list.isActive())
+        return;
+    painter->fillRect(rect, BookingStatuses::colour(BookingStatuses::fromCode(list.valueAt(
+                                row, list.fieldIndex(QStringLiteral("situacao_agenda"))))));
+    painter->setPen(Qt::black);
+    painter->drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                      list.displayTextAt(row, list.fieldIndex(DBGrid1->columnField(column))));
 }
 
 void AttendanceScreen::showDay(const QDate &day)
@@ -151,7 +247,15 @@ void AttendanceScreen::fitColumns()
                 qMax(widths[column - 1],
                      metrics.horizontalAdvance(list.displayTextAt(row, field)) + textMargin);
     }
-    const int room = DBGrid1->width() - 2 * DBGrid1->frameWidth() - hourWidth -
+    // The status column as wide as its longest caption.
+    int status = 0;
+    for (BookingStatus each :
+         {BookingStatus::Booked, BookingStatus::Arrived, BookingStatus::InAttendance,
+          BookingStatus::Attended, BookingStatus::Missed})
+        status = qMax(status, metrics.horizontalAdvance(BookingStatuses::caption(each)));
+    status += textMargin;
+    DBGrid1->setColumnWidth(3, status);
+    const int room = DBGrid1->width() - 2 * DBGrid1->frameWidth() - hourWidth - status -
                      DBGrid1->verticalScrollBar()->sizeHint().width();
     if (widths[0] + widths[1] > room) {
         const int first = room * widths[0] / (widths[0] + widths[1]);
@@ -196,6 +300,13 @@ bool AttendanceScreen::eventFilter(QObject *watched, QEvent *event)
 
 bool AttendanceScreen::loadBookedPatient(int row)
 {
+    const QVariant number =
+        m_day->list->valueAt(row, m_day->list->fieldIndex(QStringLiteral("id_paciente_agenda")));
+    if (!number.isNull()) {
+        ed_pront_pac->setText(number.toString());
+        return true;
+    }
+    // A booking from before the agenda kept numbers: the one patient of that name.
     const QString name =
         m_day->list->valueAt(row, m_day->list->fieldIndex(QStringLiteral("nome_pac_agenda")))
             .toString();

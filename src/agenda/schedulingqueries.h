@@ -25,13 +25,21 @@ QString procedures(int insurer);
 // the list.
 QString dayList(int professional, const QDate &day);
 
-// The slots booked for exactly `patientName` (case and accents count) from `from` on, with
-// the professional's name and the time as "hh:mm" text (hora), by date and time. The agenda
-// keeps no patient number, so the name is all there is to match.
-QString nextBookings(const Connection &connection, const QString &patientName, const QDate &from);
+// Whose bookings: the patient's number, and the exact name (case and accents count) for
+// the bookings written before the agenda kept numbers.
+struct Patient
+{
+    int number = 0; // 0: by name alone
+    QString name;
+};
+
+// The patient's bookings from `from` on, with the professional's name and the time as
+// "hh:mm" text (hora), by date and time: those holding the number, and those holding no
+// number and exactly the name. Both go through an index, whatever the agenda's size.
+QString nextBookings(const Connection &connection, const Patient &patient, const QDate &from);
 
 // The patient's bookings of one day with any professional (time, professional's name), by
-// time, matched by the exact name as above.
-QString patientDay(const Connection &connection, const QString &patientName, const QDate &day);
+// time, matched as above.
+QString patientDay(const Connection &connection, const Patient &patient, const QDate &day);
 
 } // namespace SchedulingQueries

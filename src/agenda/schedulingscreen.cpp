@@ -1,6 +1,7 @@
 #include "schedulingscreen.h"
 
 #include "accessibility.h"
+#include "agendahistory.h"
 #include "clientdataset.h"
 #include "dayslotcolour.h"
 #include "dbgrid.h"
@@ -84,7 +85,8 @@ SchedulingScreen::SchedulingScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
         Schema::fields(QStringLiteral("agenda"),
                        {QStringLiteral("id_agenda"), QStringLiteral("hora_agenda"),
                         QStringLiteral("nome_pac_agenda"), QStringLiteral("data_agenda"),
-                        QStringLiteral("id_profissional"), QStringLiteral("nome_proced_agenda")}) +
+                        QStringLiteral("id_profissional"), QStringLiteral("nome_proced_agenda"),
+                        QStringLiteral("id_paciente_agenda")}) +
             QList<FieldDef>{SchedulingQueries::hourField()},
         this);
     m_nextBookings = new ReadList(
@@ -92,7 +94,8 @@ SchedulingScreen::SchedulingScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
         Schema::fields(QStringLiteral("agenda"),
                        {QStringLiteral("id_agenda"), QStringLiteral("id_profissional"),
                         QStringLiteral("data_agenda"), QStringLiteral("hora_agenda"),
-                        QStringLiteral("nome_pac_agenda"), QStringLiteral("nome_proced_agenda")}) +
+                        QStringLiteral("nome_pac_agenda"), QStringLiteral("nome_proced_agenda"),
+                        QStringLiteral("id_paciente_agenda")}) +
             Schema::fields(QStringLiteral("c_prof"), {QStringLiteral("nome_prof")}) +
             QList<FieldDef>{SchedulingQueries::hourField()},
         this);
@@ -154,6 +157,8 @@ void SchedulingScreen::buildBookingControls()
     bt_desfazer_agend = place<QPushButton>(this, "bt_desfazer_agend", QStringLiteral("Desfazer"),
                                            QRect(690, 562, 160, 25));
     bt_desfazer_agend->setEnabled(false);
+    bt_historico_agend = place<QPushButton>(this, "bt_historico_agend", QStringLiteral("Historico"),
+                                            QRect(510, 562, 160, 25));
     lbl_desfazer_agend = place<QLabel>(this, "lbl_desfazer_agend", QString(), QPoint(420, 596));
     lbl_desfazer_agend->setAccessibleName(QStringLiteral("Horario desmarcado"));
     lbl_desfazer_agend->setFixedWidth(430);
@@ -192,6 +197,8 @@ void SchedulingScreen::connectBookingHandlers()
                 [this] { bt_desmarcar_agendClick(); });
     Handler::on(bt_desfazer_agend, &QPushButton::clicked, this,
                 [this] { bt_desfazer_agendClick(); });
+    Handler::on(bt_historico_agend, &QPushButton::clicked, this,
+                [this] { bt_historico_agendClick(); });
     Handler::on(dbg_proximos_agend, &DbGrid::dblClick, this,
                 [this] { dbg_proximos_agendDblClick(); });
     // One choice at a time, so that what Desmarcar frees is the one highlighted.
@@ -268,6 +275,15 @@ std::optional<int> SchedulingScreen::professional() const
     return key.toInt();
 }
 
+SchedulingQueries::Patient SchedulingScreen::patient() const
+{
+    const ClientDataSet &patient = *m_dm.cds_agend;
+    if (!patient.isActive() || patient.recNo() < 0)
+        return {};
+    return {patient.value(QStringLiteral("Id_paciente")).toInt(),
+            patient.value(QStringLiteral("nome_pac")).toString()};
+}
+
 QString SchedulingScreen::patientName() const
 {
     const ClientDataSet &patient = *m_dm.cds_agend;
@@ -338,7 +354,7 @@ void SchedulingScreen::reloadNextBookings()
     if (name.trimmed().isEmpty())
         return;
     m_nextBookings->load(
-        SchedulingQueries::nextBookings(m_dm.my_tolvana, name, QDate::currentDate()));
+        SchedulingQueries::nextBookings(m_dm.my_tolvana, patient(), QDate::currentDate()));
 }
 
 void SchedulingScreen::reloadAfterChange(int slot)
@@ -374,9 +390,14 @@ bool SchedulingScreen::changeSlot(const ListedSlot &slot, SlotChange change,
 {
     // Changed or not, the lists say which once they can be read again.
     const WriteRunner writes(m_dm.my_tolvana, [&] { reloadAfterChange(slot.id); });
-    const bool book = change == SlotChange::Book;
-    const bool done = book ? SlotBooking::book(writes, slot.id, slot.patient, slot.procedure)
-                           : SlotBooking::unbook(writes, slot.id, slot.patient);
+    const bool book = change != SlotChange::Free;
+    const AgendaHistory::Author author{m_professional.value_or(0),
+                                       AgendaHistory::thisWorkstation()};
+    const bool done =
+        book ? SlotBooking::book(
+                   writes, {slot.id, slot.patientNumber, slot.patient, slot.procedure}, author,
+                   change == SlotChange::Rebook ? AgendaHistory::undone : AgendaHistory::booked)
+             : SlotBooking::unbook(writes, slot.id, slot.patient, author);
     if (done) {
         if (changed)
             changed();
@@ -401,7 +422,8 @@ std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenSlot() const
                       value("nome_proced_agenda").toString(),
                       dbl_prof_agend->text(),
                       value("data_agenda").toDate(),
-                      value("hora_agenda").toTime()};
+                      value("hora_agenda").toTime(),
+                      value("id_paciente_agenda").toInt()};
 }
 
 std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenBooking() const
@@ -418,14 +440,14 @@ std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenBooking() co
                       value("nome_proced_agenda").toString(),
                       value("nome_prof").toString(),
                       value("data_agenda").toDate(),
-                      value("hora_agenda").toTime()};
+                      value("hora_agenda").toTime(),
+                      value("id_paciente_agenda").toInt()};
 }
 
-QList<BookingRules::Booking> SchedulingScreen::patientDay(const QString &patient,
-                                                          const QDate &day) const
+QList<BookingRules::Booking> SchedulingScreen::patientDay(const QDate &day) const
 {
     const auto rows =
-        m_dm.my_tolvana.select(SchedulingQueries::patientDay(m_dm.my_tolvana, patient, day));
+        m_dm.my_tolvana.select(SchedulingQueries::patientDay(m_dm.my_tolvana, patient(), day));
     QList<BookingRules::Booking> bookings;
     for (std::size_t r = 0; r < rows->rowCount(); ++r)
         bookings.append({rows->value(r, 0, FieldKind::Time).toTime(),
@@ -471,7 +493,7 @@ void SchedulingScreen::bt_marcar_agendClick()
         return;
     }
     const BookingRules::Conflict conflict =
-        BookingRules::conflict(patientDay(patient, slot->date), slot->time);
+        BookingRules::conflict(patientDay(slot->date), slot->time);
     if (conflict.clash != BookingRules::Clash::None &&
         Dialogs::current().ask(BookingRules::conflictQuestion(patient, slot->date, conflict),
                                Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
@@ -483,6 +505,7 @@ void SchedulingScreen::bt_marcar_agendClick()
     ListedSlot booking = *slot;
     booking.patient = patient;
     booking.procedure = procedure;
+    booking.patientNumber = this->patient().number;
     changeSlot(booking, SlotChange::Book, [this] {
         cb_proced_agend->setCurrentIndex(-1);
         cb_proced_agend->clearEditText();
@@ -516,7 +539,26 @@ void SchedulingScreen::bt_desfazer_agendClick()
     const ListedSlot slot = *m_undo;
     // Once tried, booked again or taken meanwhile, there is nothing left to undo.
     offerUndo(std::nullopt);
-    changeSlot(slot, SlotChange::Book);
+    changeSlot(slot, SlotChange::Rebook);
+}
+
+void SchedulingScreen::bt_historico_agendClick()
+{
+    std::optional<ListedSlot> slot = chosenBooking();
+    if (!slot)
+        slot = chosenSlot();
+    if (!slot) {
+        Dialogs::current().inform(QStringLiteral(
+            "Escolha um horario na lista do dia ou nos proximos horarios do paciente."));
+        return;
+    }
+    Dialogs::current().inform(AgendaHistory::report(m_dm.my_tolvana, slot->id, slot->date,
+                                                    slot->time, slot->professional));
+}
+
+void SchedulingScreen::setLoggedInProfessional(std::optional<int> professional)
+{
+    m_professional = professional;
 }
 
 void SchedulingScreen::offerUndo(const std::optional<ListedSlot> &freed)

@@ -2,6 +2,7 @@
 
 #include "bookingrules.h"
 #include "daystate.h"
+#include "schedulingqueries.h"
 #include "screen.h"
 
 #include <QDate>
@@ -42,6 +43,8 @@ public:
     // professionals, the month, the day and the patient's bookings are read again. The
     // patient shown and the number typed stay.
     void enter() override;
+    // Who the agenda's history names as the author of a booking or cancellation.
+    void setLoggedInProfessional(std::optional<int> professional) override;
 
     // Books the slot chosen in the day list for the patient whose number is in the field
     // (looked up first when it was typed and not looked up yet), after one question.
@@ -51,6 +54,8 @@ public:
     void bt_desmarcar_agendClick();
     // Books the slot freed last again for the same patient and procedure, while still free.
     void bt_desfazer_agendClick();
+    // The history of the booking or slot chosen.
+    void bt_historico_agendClick();
     // Double-click or Enter on the patient's list: that booking's professional and day, with
     // the slot chosen in the day list.
     void dbg_proximos_agendDblClick();
@@ -79,6 +84,7 @@ private:
     QPushButton *bt_marcar_agend;
     QPushButton *bt_desmarcar_agend;
     QPushButton *bt_desfazer_agend;
+    QPushButton *bt_historico_agend;
     QLabel *lbl_desfazer_agend;
     QLabel *lbl_proximos_agend;
     DbGrid *dbg_proximos_agend;
@@ -94,6 +100,7 @@ private:
     std::optional<int> professional() const;
     // The patient shown, by name; empty with no patient.
     QString patientName() const;
+    SchedulingQueries::Patient patient() const;
 
     // Each reload leaves its list empty (closed) when the read fails, and throws.
     void reloadMonth();
@@ -116,11 +123,13 @@ private:
         QString professional;
         QDate date;
         QTime time;
+        int patientNumber = 0; // 0: a booking from before numbers, or a free slot
     };
     enum class SlotChange
     {
-        Book, // for the slot's patient and procedure
-        Free, // from the slot's patient
+        Book,   // for the slot's patient and procedure
+        Free,   // from the slot's patient
+        Rebook, // a freeing undone: booked again as it was
     };
     // Books or frees `slot` as one named write; `changed` runs when it went through, then a
     // freeing is offered for undoing. The lists are read again whatever happened (when the
@@ -133,7 +142,7 @@ private:
     // The booking chosen in the patient's list; none while none is chosen.
     std::optional<ListedSlot> chosenBooking() const;
     // The patient's bookings of that day with any professional.
-    QList<BookingRules::Booking> patientDay(const QString &patient, const QDate &day) const;
+    QList<BookingRules::Booking> patientDay(const QDate &day) const;
     void offerUndo(const std::optional<ListedSlot> &freed);
 
     Tdm &m_dm;
@@ -146,6 +155,7 @@ private:
     std::optional<int> m_loadedNumber;
     // The booking freed last, which Desfazer books again.
     std::optional<ListedSlot> m_undo;
+    std::optional<int> m_professional;
     // The shown month's days with slots; empty while no professional is chosen or the read
     // failed.
     QHash<QDate, DayCounts> m_counts;

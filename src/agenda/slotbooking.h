@@ -1,13 +1,16 @@
 #pragma once
 
+#include "agendahistory.h"
+
 #include <QString>
 
 class Connection;
 class WriteRunner;
 
-// Booking and freeing one slot of the agenda. Each is a single statement that only
-// changes the slot while it is as this workstation last saw it, so two workstations
-// can never both book the same slot, nor free one that was booked again meanwhile.
+// Booking and freeing one slot of the agenda. Each is a statement that only changes the slot
+// while it is as this workstation last saw it, so two workstations can never both book the
+// same slot, nor free one that was booked again meanwhile; it goes with its history row in
+// one transaction.
 namespace SlotBooking {
 
 // Shown when book() finds the slot taken by another workstation.
@@ -20,9 +23,28 @@ inline constexpr char noNameMessage[] = "Paciente sem nome nao pode ser agendado
 inline constexpr int nameColumnSize = 70;
 
 // Names are cut to the columns' size by characters; values are escaped by the connection.
+// A booking holds the patient's number (0: none) and starts with no status; freeing clears
+// both.
 QString bookStatement(const Connection &connection, int idAgenda, const QString &patientName,
-                      const QString &procedure);
+                      const QString &procedure, int patientNumber = 0);
 QString unbookStatement(const Connection &connection, int idAgenda, const QString &patientName);
+
+struct Booking
+{
+    int idAgenda = 0;
+    int patientNumber = 0;
+    QString patientName;
+    QString procedure;
+};
+
+// Books and records it as `action` (booked, or undone for a booking given back), in one
+// transaction: true when stored; false, with nothing written, when the slot was taken.
+bool book(const WriteRunner &writes, const Booking &booking, const AgendaHistory::Author &author,
+          const char *action = AgendaHistory::booked);
+// Records the cancellation with its reason (may be empty) and frees the slot, in one
+// transaction: false, with nothing written, when the booking changed meanwhile.
+bool unbook(const WriteRunner &writes, int idAgenda, const QString &patientName,
+            const AgendaHistory::Author &author, const QString &reason = {});
 
 // True when the slot was free and now holds the patient; false when it was taken
 // meanwhile. Throws InputError (noNameMessage) for a blank patient name, before touching

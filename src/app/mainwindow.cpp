@@ -4,6 +4,8 @@
 #include "accessscreen.h"
 #include "agendascreen.h"
 #include "attendancescreen.h"
+#include "daylistprint.h"
+#include "dayviewscreen.h"
 #include "dialogs.h"
 #include "handler.h"
 #include "insurerscreen.h"
@@ -11,6 +13,7 @@
 #include "patientscreen.h"
 #include "pricetablescreen.h"
 #include "printcommands.h"
+#include "printerdevice.h"
 #include "printersscreen.h"
 #include "professionalscreen.h"
 #include "rvs.h"
@@ -89,6 +92,7 @@ std::span<const Tf_prin_tolvana::MenuEntry> Tf_prin_tolvana::menuEntries()
          make<AgendaScreen>, QSize(0, 780)},
         {"Agenda1", "Agendarpaciente1", "Agendamento de paciente", "pn_agendamento",
          make<SchedulingScreen>},
+        {"Agenda1", "Agendadodia1", "Agenda do dia", "pn_agenda_dia", make<DayViewScreen>},
         {"Profissional1", "Cadastro2", "Cadastro", "pn_cad_prof", make<ProfessionalScreen>},
         {"Profissional1", "Acesso1", "Acesso", "pn_acesso", make<AccessScreen>},
         {"Preferenciasdosistema1", "Impressoras1", "Impressoras", "pn_impressoras",
@@ -211,6 +215,12 @@ Screen *Tf_prin_tolvana::build(const MenuEntry &entry)
                     [this](int patientNumber) { schedulePatient(patientNumber); });
         addPrintCommands(*patients);
     }
+    if (auto *day = qobject_cast<DayViewScreen *>(screen)) {
+        Handler::on(day, &DayViewScreen::openPatientRequested, this,
+                    [this](int patientNumber) { openPatient(patientNumber); });
+        Handler::on(day, &DayViewScreen::printDayRequested, this,
+                    [this](const QDate &date) { printDay(date); });
+    }
     applyScreenAccess(screen);
     Accessibility::exposeObjectNames(frame);
     return screen;
@@ -245,6 +255,22 @@ void Tf_prin_tolvana::print(Document document)
     const QString printer =
         m_printers.printer(QString::fromLatin1(documentSpec(document).printerRole));
     PrintCommands::print(*m_rvs, document, m_dm->cds_pac->currentValues(), printer);
+}
+
+void Tf_prin_tolvana::openPatient(int patientNumber)
+{
+    if (!enter(QStringLiteral("pn_pac")))
+        return;
+    qobject_cast<PatientScreen *>(m_panels.value(QStringLiteral("pn_pac")))
+        ->openPatient(patientNumber);
+}
+
+void Tf_prin_tolvana::printDay(const QDate &day)
+{
+    if (!m_rvs || !allows(QStringLiteral("pn_agenda_dia")))
+        return;
+    PrinterDevice::shared().selectByName(m_printers.printer(u"imp_a4"));
+    DayListPrint::print(*m_rvs->rvsys_agenda_dia, m_dm->my_tolvana, day);
 }
 
 void Tf_prin_tolvana::setUpdateCheck(std::unique_ptr<UpdateCheck> check)

@@ -14,6 +14,7 @@
 #include <span>
 
 class Tdm;
+class QDate;
 class Trvs;
 class QStackedWidget;
 class QAction;
@@ -77,6 +78,9 @@ private:
     void addPrintCommands(PatientScreen &patients);
     // The patient grid's print commands act on the current patient.
     void print(Document document);
+    // The front desk's day asks for a patient or the day sheet.
+    void openPatient(int patientNumber);
+    void printDay(const QDate &day);
     // A menu the profile hides is also disabled with all its commands, so that nothing
     // (the accessibility bus included) can trigger them.
     static void showMenu(QAction *menuAction, bool shown);

@@ -10,6 +10,7 @@ constexpr QLatin1StringView fullMenuPanels[] = {
     QLatin1StringView("pn_tabela"),      QLatin1StringView("pn_abrir_agenda"),
     QLatin1StringView("pn_agendamento"), QLatin1StringView("pn_cad_prof"),
     QLatin1StringView("pn_acesso"),      QLatin1StringView("pn_impressoras"),
+    QLatin1StringView("pn_agenda_dia"),
 };
 
 } // namespace

@@ -103,8 +103,24 @@ const QHash<QString, Table> &allTables()
           {"data_agenda", K::Date},
           {"hora_agenda", K::Time},
           {"id_profissional", K::Integer},
+          {"id_paciente_agenda", K::Integer},
           {"nome_pac_agenda", K::Text, 70},
-          {"nome_proced_agenda", K::Text, 70}}},
+          {"nome_proced_agenda", K::Text, 70},
+          {"situacao_agenda", K::Text, 1}}},
+        {QStringLiteral("agenda_historico"),
+         {{"id_historico", K::Integer, 0, false, true},
+          {"quando_historico", K::DateTime},
+          {"id_usuario_historico", K::Integer},
+          {"estacao_historico", K::Text, 64},
+          {"acao_historico", K::Text, 12},
+          {"id_agenda", K::Integer},
+          {"data_agenda", K::Date},
+          {"hora_agenda", K::Time},
+          {"id_profissional", K::Integer},
+          {"id_paciente_agenda", K::Integer},
+          {"nome_pac_agenda", K::Text, 70},
+          {"nome_proced_agenda", K::Text, 70},
+          {"motivo_historico", K::Text, 200}}},
     };
     return tables;
 }
@@ -126,7 +142,7 @@ QStringList Schema::tables()
     return {QStringLiteral("c_paciente"), QStringLiteral("c_convenio"),
             QStringLiteral("c_prof"),     QStringLiteral("c_profissao"),
             QStringLiteral("espec_prof"), QStringLiteral("proced_tab"),
-            QStringLiteral("agenda")};
+            QStringLiteral("agenda"),     QStringLiteral("agenda_historico")};
 }
 
 QList<Schema::Column> Schema::columns(const QString &table)

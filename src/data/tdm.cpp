@@ -63,9 +63,8 @@ FieldDef lookupField(const char *name, int size, const char *keyField, ClientDat
 
 } // namespace
 
-Tdm::Tdm(const Settings &settings, QObject *parent) : QObject(parent)
+Connection::Params Tdm::connectionParams(const Settings &settings)
 {
-    setObjectName(QStringLiteral("dm"));
     Connection::Params params;
     params.host = settings.host;
     params.port = settings.port;
@@ -75,8 +74,14 @@ Tdm::Tdm(const Settings &settings, QObject *parent) : QObject(parent)
     params.connectTimeoutSeconds = settings.connectTimeoutSeconds;
     params.readTimeoutSeconds = settings.timeoutSeconds;
     params.writeTimeoutSeconds = settings.timeoutSeconds;
+    return params;
+}
+
+Tdm::Tdm(const Settings &settings, QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("dm"));
     my_tolvana.setTraceStatements(settings.traceStatements);
-    my_tolvana.open(params);
+    my_tolvana.open(connectionParams(settings));
     buildCatalogue();
 }
 

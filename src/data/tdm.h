@@ -21,6 +21,8 @@ public:
 
     // Connects at once; throws DatabaseError when the server cannot be reached.
     explicit Tdm(const Settings &settings, QObject *parent = nullptr);
+    // How a connection of this program reaches the settings' server.
+    static Connection::Params connectionParams(const Settings &settings);
     ~Tdm() override;
 
     Connection my_tolvana{QStringLiteral("my_tolvana")};

@@ -44,6 +44,8 @@ public:
     explicit WriteRunner(Connection &connection, Reread reread = {});
 
     Connection &connection() const { return m_connection; }
+    // What a write of the caller's own passes to guard().
+    const Reread &reread() const { return m_reread; }
 
     // Returns the rows the statement matched or changed.
     quint64 run(const NamedWrite &write) const;

@@ -26,7 +26,9 @@ Trvs::Trvs(QObject *parent)
       rvsys_acomp(makeEngine(Document::Acompanhante, this)),
       Rvsys_etiq_puls(makeEngine(Document::Pulseira, this)),
       rvsys_ori_cat(makeEngine(Document::OriCatarata, this)),
-      RvSys_tcle_cat(makeEngine(Document::TcleCatarata, this))
+      RvSys_tcle_cat(makeEngine(Document::TcleCatarata, this)),
+      rvsys_agenda_dia(new ReportEngine(QStringLiteral("rvsys_agenda_dia"),
+                                        QStringLiteral("Agenda do dia"), true, this))
 {
     setObjectName(QStringLiteral("rvs"));
     Rv_pront = makeProject(Document::Prontuario, rvsys_pront, this);

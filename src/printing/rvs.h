@@ -31,4 +31,6 @@ public:
     ReportEngine *rvsys_ori_cat;
     ReportProject *rv_tcle_cat;
     ReportEngine *RvSys_tcle_cat;
+    // The day sheet "Agenda do dia", laid out from the day's slots rather than a template.
+    ReportEngine *rvsys_agenda_dia;
 };

@@ -6,6 +6,7 @@
 #include "dbimage.h"
 #include "dblookupcombobox.h"
 #include "dbnavigator.h"
+#include "dialogs.h"
 #include "fieldtable.h"
 #include "handler.h"
 #include "patientphoto.h"
@@ -245,6 +246,17 @@ void PatientScreen::ed_busca_pacKeyDown(int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         bt_busca_pacClick();
+}
+
+void PatientScreen::openPatient(int number)
+{
+    if (hasUnsavedChanges()) {
+        Dialogs::current().inform(QStringLiteral("Ha alteracoes nao gravadas em Paciente. Grave "
+                                                 "ou cancele antes de abrir outro paciente."));
+        return;
+    }
+    ed_busca_pac->setText(QStringLiteral("#%1").arg(number));
+    bt_busca_pacClick();
 }
 
 void PatientScreen::bt_lista_pacClick()

@@ -42,6 +42,9 @@ public:
     void bt_salva_pacClick();
     // "Agendar": asks for the scheduling screen with the current patient.
     void bt_agendarClick();
+    // Shows the patient of that number, as a search for "#number" does; with a record being
+    // edited or changes not saved, says so and shows nothing else.
+    void openPatient(int number);
 
     bool hasUnsavedChanges() const override;
     // Saves as "Salvar" does.

@@ -1,5 +1,6 @@
 #include "attendancescreen.h"
 #include "bookingrules.h"
+#include "bookingstatus.h"
 #include "daybookings.h"
 #include "dbedit.h"
 #include "dbgrid.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -154,9 +156,12 @@ private slots:
     {
         QCOMPARE(DayBookings::statement(12, QDate(2026, 3, 5)),
                  QStringLiteral("select time_format(hora_agenda,'%H:%i') as hora,nome_pac_agenda,"
-                                "nome_proced_agenda from agenda where id_profissional='12' and "
-                                "data_agenda='2026-03-05' and nome_pac_agenda is not null order "
-                                "by hora_agenda"));
+                                "nome_proced_agenda,case situacao_agenda when 'C' then 'Chegou' "
+                                "when 'E' then 'Em atendimento' when 'A' then 'Atendido' when "
+                                "'F' then 'Faltou' else 'Marcado' end as situacao,id_agenda,"
+                                "id_paciente_agenda,situacao_agenda from agenda where "
+                                "id_profissional='12' and data_agenda='2026-03-05' and "
+                                "nome_pac_agenda is not null order by hora_agenda"));
     }
 
     void patientLookupStatementIsExact_data()
@@ -185,8 +190,10 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("professional 1")
             << 1
-            << QStringList{"08:30|JOAO LONGO|", "09:00|MARIA DAS DORES|CONSULTA OFTALMOLOGICA"};
-        QTest::newRow("professional 2") << 2 << QStringList{"09:00|ZECA SEM CONVENIO|RETORNO"};
+            << QStringList{"08:30|JOAO LONGO||Marcado",
+                           "09:00|MARIA DAS DORES|CONSULTA OFTALMOLOGICA|Marcado"};
+        QTest::newRow("professional 2")
+            << 2 << QStringList{"09:00|ZECA SEM CONVENIO|RETORNO|Marcado"};
         QTest::newRow("nothing booked") << 3 << QStringList{};
     }
     void dayListShowsTheProfessionalsBookingsOfToday()
@@ -204,7 +211,7 @@ private slots:
                               .arg(professional));
         QCOMPARE(listed(), rows);
         screen->enter();
-        QCOMPARE(listed(), QStringList{"07:00|NOVO|"} + rows);
+        QCOMPARE(listed(), QStringList{"07:00|NOVO||Marcado"} + rows);
     }
 
     // A patient shown first by number, then a double-click on today's only booking.
@@ -320,16 +327,62 @@ private slots:
         QCOMPARE(shownData().first(), QStringLiteral("MARIA DAS DORES"));
     }
 
-    void startingAnAttendanceDoesNothing()
+    // Without a booking chosen, "Inicar atendimento" says what to do and changes nothing.
+    void startingAnAttendanceNeedsABooking()
     {
         load(QStringLiteral("7"));
         const QStringList before = shownData();
-        const QString statement = dm->sq_pac_atend->boundSql();
         QTest::mouseClick(find<QPushButton>("Button3"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>("bt_encerrar_atend"), Qt::LeftButton);
         QCOMPARE(shownData(), before);
-        QCOMPARE(dm->sq_pac_atend->boundSql(), statement);
-        QVERIFY(dialogs->shown.isEmpty());
-        QCOMPARE(TestDatabase::scalar("select count(*) from agenda"), QStringLiteral("0"));
+        QCOMPARE(dialogs->texts(),
+                 (QStringList{"Escolha na lista um agendamento marcado ou com chegada.",
+                              "Escolha na lista um atendimento em andamento."}));
+        QCOMPARE(TestDatabase::scalar("select count(*) from agenda_historico"), "0");
+    }
+
+    // The doctor starts and ends the attendance of the booking she chose; the list follows
+    // the front desk's marks by itself, and a mark made meanwhile elsewhere wins.
+    void attendanceStartsAndEndsOnTheChosenBooking()
+    {
+        bookDays();
+        TestDatabase::run("update agenda set id_paciente_agenda = 7 where nome_pac_agenda = "
+                          "'MARIA DAS DORES'");
+        screen->setLoggedInProfessional(1);
+        screen->enter();
+        auto *grid = find<DbGrid>("DBGrid1");
+        const auto chooseRow = [&](int row) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(row, 1)).center());
+        };
+        TestDatabase::run("update agenda set situacao_agenda = 'C' where nome_pac_agenda = "
+                          "'MARIA DAS DORES'");
+        auto *timer = screen->findChild<QTimer *>();
+        QVERIFY(timer && timer->isActive() && timer->interval() <= 60 * 1000);
+        screen->show();
+        QMetaObject::invokeMethod(timer, "timeout");
+        QCOMPARE(listed()[1], "09:00|MARIA DAS DORES|CONSULTA OFTALMOLOGICA|Chegou");
+
+        chooseRow(1);
+        QTest::mouseClick(find<QPushButton>("Button3"), Qt::LeftButton);
+        QCOMPARE(listed()[1], "09:00|MARIA DAS DORES|CONSULTA OFTALMOLOGICA|Em atendimento");
+        QCOMPARE(shownData().first(), "MARIA DAS DORES");
+        QCOMPARE(find<QLineEdit>("ed_pront_pac")->text(), "7");
+        QTest::mouseClick(find<QPushButton>("bt_encerrar_atend"), Qt::LeftButton);
+        QCOMPARE(listed()[1], "09:00|MARIA DAS DORES|CONSULTA OFTALMOLOGICA|Atendido");
+        QCOMPARE(TestDatabase::scalar("select group_concat(concat_ws('|',acao_historico,"
+                                      "id_usuario_historico,id_paciente_agenda) order by "
+                                      "id_historico) from agenda_historico"),
+                 "E|1|7,A|1|7");
+        QCOMPARE(dialogs->texts(), QStringList{});
+
+        chooseRow(0);
+        TestDatabase::run("update agenda set situacao_agenda = 'F' where nome_pac_agenda = "
+                          "'JOAO LONGO'");
+        QTest::mouseClick(find<QPushButton>("Button3"), Qt::LeftButton);
+        QCOMPARE(dialogs->texts(), QStringList{BookingStatuses::changedMessage});
+        QCOMPARE(listed()[0], "08:30|JOAO LONGO||Faltou");
+        QCOMPARE(TestDatabase::scalar("select count(*) from agenda_historico"), "2");
     }
 
     // Enter on a booking of the list opens its patient, as a double-click on it does.
@@ -374,15 +427,17 @@ private slots:
     {
         QTest::addColumn<QString>("patient");
         QTest::addColumn<QString>("procedure");
+        QTest::addColumn<bool>("whole"); // both texts fit beside the time and the status
         QTest::newRow("usual lengths") << "JOANA D'ARC CONCEICAO FERREIRA"
-                                       << "CONSULTA OFTALMOLOGICA";
+                                       << "CONSULTA OFTALMOLOGICA" << true;
         QTest::newRow("long ones") << "MARIA APARECIDA DOS SANTOS DE OLIVEIRA FERREIRA"
-                                   << "MAPEAMENTO DE RETINA COM RETINOGRAFIA COLORIDA";
+                                   << "MAPEAMENTO DE RETINA COM RETINOGRAFIA COLORIDA" << false;
     }
     void dayListIsWideEnoughForWhatItHolds()
     {
         QFETCH(QString, patient);
         QFETCH(QString, procedure);
+        QFETCH(bool, whole);
         TestDatabase::run(QStringLiteral("insert into agenda (id_profissional, data_agenda, "
                                          "hora_agenda, nome_pac_agenda, nome_proced_agenda) "
                                          "values (1, curdate(), '14:00', \"%1\", '%2')")
@@ -391,11 +446,19 @@ private slots:
         screen->enter();
         auto *grid = find<DbGrid>("DBGrid1");
         const QFontMetrics metrics(grid->font());
-        QCOMPARE(listed(), QStringList{"14:00|" + patient + "|" + procedure});
-        QVERIFY(grid->columnWidth(1) > metrics.horizontalAdvance(patient));
-        QVERIFY(grid->columnWidth(2) > metrics.horizontalAdvance(procedure));
+        QCOMPARE(listed(), QStringList{"14:00|" + patient + "|" + procedure + "|Marcado"});
+        if (whole) {
+            QVERIFY(grid->columnWidth(1) > metrics.horizontalAdvance(patient));
+            QVERIFY(grid->columnWidth(2) > metrics.horizontalAdvance(procedure));
+        } else {
+            // Too long for both: they share the room by their lengths, none squeezed out.
+            QVERIFY(grid->columnWidth(1) > metrics.horizontalAdvance(patient) * 3 / 4);
+            QVERIFY(grid->columnWidth(2) > metrics.horizontalAdvance(procedure) * 3 / 4);
+        }
         QVERIFY(grid->columnWidth(0) > metrics.horizontalAdvance(QStringLiteral("14:00")));
-        QVERIFY(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2) <=
+        QVERIFY(grid->columnWidth(3) > metrics.horizontalAdvance(QStringLiteral("Em atendimento")));
+        QVERIFY(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2) +
+                    grid->columnWidth(3) <=
                 grid->viewport()->width());
         QVERIFY(grid->geometry().right() < 1366 && grid->geometry().bottom() < 700);
         QVERIFY(find<QPushButton>("Button3")->geometry().bottom() < 700);

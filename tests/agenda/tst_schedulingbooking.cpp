@@ -713,6 +713,35 @@ private slots:
         QCOMPARE(dialogs->texts(), QStringList{});
     }
 
+    // A patient's bookings are hers by number: a renamed patient keeps them, and another
+    // patient of the same name does not see them. Bookings from before numbers (none stored)
+    // are still found by the exact name.
+    void thePatientsBookingsFollowHerNumber()
+    {
+        other->execute(QStringLiteral("insert into c_paciente (Id_paciente, nome_pac, convenio) "
+                                      "values (11, 'MARIA DAS DORES', 2)"));
+        other->execute(QStringLiteral("insert into agenda (id_profissional, data_agenda, "
+                                      "hora_agenda, id_paciente_agenda, nome_pac_agenda, "
+                                      "nome_proced_agenda) values "
+                                      "(4, '%1', '08:00', 7, 'MARIA D. DORES', 'EXAME'), "
+                                      "(4, '%1', '08:30', 11, 'MARIA DAS DORES', 'DA OUTRA'), "
+                                      "(4, '%2', '09:00', 7, 'MARIA DAS DORES', 'ONTEM'), "
+                                      "(4, '%1', '09:00', 7, NULL, NULL)")
+                           .arg(dayText(2), dayText(-1)));
+        const auto procedures = [this] {
+            QStringList shown;
+            for (const QString &row : rows("dbg_proximos_agend"))
+                shown << row.section(QLatin1Char('|'), -1);
+            return shown;
+        };
+        screen->enter();
+        loadPatient(QStringLiteral("7"));
+        QCOMPARE(procedures(), (QStringList{"EXAME", "RETORNO"}));
+        loadPatient(QStringLiteral("11"));
+        QCOMPARE(procedures(), (QStringList{"DA OUTRA", "RETORNO"}));
+        QCOMPARE(dialogs->texts(), QStringList{});
+    }
+
     // Right after a booking is freed, Desfazer books the same slot again for the same patient
     // and procedure, unless another workstation took it meanwhile.
     void freeingCanBeUndone_data()

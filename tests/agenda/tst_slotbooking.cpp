@@ -2,6 +2,7 @@
 #include "slotbooking.h"
 #include "testdatabase.h"
 #include "transientretry.h"
+#include "writerunner.h"
 
 #include <QScopeGuard>
 #include <QTest>
@@ -37,6 +38,27 @@ private slots:
                           "values (1,'2024-03-04','08:00:00',7)");
     }
 
+    // A booking holds the patient's number; each booking, cancellation and undo leaves its
+    // history row with it, and a refused one leaves none.
+    void bookingsKeepTheNumberAndTheirHistory()
+    {
+        const WriteRunner writes(*connection);
+        const AgendaHistory::Author desk{3, QStringLiteral("recepcao")};
+        QVERIFY(SlotBooking::book(writes, {1, 301, "JOSE", "CONSULTA"}, desk));
+        QCOMPARE(column("id_paciente_agenda", 1), "301");
+        QVERIFY(!SlotBooking::book(writes, {1, 302, "ANA", ""}, desk));
+        QVERIFY(!SlotBooking::unbook(writes, 1, "ANA", desk));
+        QVERIFY(SlotBooking::unbook(writes, 1, "JOSE", desk, "viagem"));
+        QCOMPARE(column("id_paciente_agenda", 1), "<livre>");
+        QVERIFY(
+            SlotBooking::book(writes, {1, 301, "JOSE", "CONSULTA"}, desk, AgendaHistory::undone));
+        QCOMPARE(TestDatabase::scalar(
+                     "select group_concat(concat_ws('|',acao_historico,id_paciente_agenda,"
+                     "nome_pac_agenda,id_usuario_historico,ifnull(motivo_historico,'-')) order by "
+                     "id_historico separator ';') from agenda_historico"),
+                 "marcado|301|JOSE|3|-;desmarcado|301|JOSE|3|viagem;desfeito|301|JOSE|3|-");
+    }
+
     void statementsHaveTheirExactText_data()
     {
         QTest::addColumn<QString>("built");
@@ -45,30 +67,42 @@ private slots:
         const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
         QTest::newRow("book")
             << SlotBooking::bookStatement(*connection, 12, "JOSE DA SILVA", "CONSULTA")
-            << "update agenda set nome_pac_agenda='JOSE DA SILVA', nome_proced_agenda='CONSULTA' "
-               "where id_agenda='12' and nome_pac_agenda is null";
+            << "update agenda set id_paciente_agenda=null, nome_pac_agenda='JOSE DA SILVA', "
+               "nome_proced_agenda='CONSULTA', "
+               "situacao_agenda=null where id_agenda='12' and nome_pac_agenda is null";
+        QTest::newRow("with the patient's number")
+            << SlotBooking::bookStatement(*connection, 12, "JOSE DA SILVA", "", 301)
+            << "update agenda set id_paciente_agenda=301, nome_pac_agenda='JOSE DA SILVA', "
+               "nome_proced_agenda=null, situacao_agenda=null where id_agenda='12' and "
+               "nome_pac_agenda is null";
         QTest::newRow("quote and backslash escaped")
             << SlotBooking::bookStatement(*connection, 3, "JOAO D'AVILA", "A\\B")
-            << "update agenda set nome_pac_agenda='JOAO D\\'AVILA', nome_proced_agenda='A\\\\B' "
-               "where id_agenda='3' and nome_pac_agenda is null";
+            << "update agenda set id_paciente_agenda=null, nome_pac_agenda='JOAO D\\'AVILA', "
+               "nome_proced_agenda='A\\\\B', "
+               "situacao_agenda=null where id_agenda='3' and nome_pac_agenda is null";
         QTest::newRow("75 characters cut to 70")
             << SlotBooking::bookStatement(*connection, 3, seventy + "bcdef", seventy + "ghijk")
-            << "update agenda set nome_pac_agenda='" + seventy + "', nome_proced_agenda='" +
-                   seventy + "' where id_agenda='3' and nome_pac_agenda is null";
+            << "update agenda set id_paciente_agenda=null, nome_pac_agenda='" + seventy +
+                   "', nome_proced_agenda='" + seventy +
+                   "', situacao_agenda=null where id_agenda='3' and nome_pac_agenda is null";
         QTest::newRow("emoji at the cut kept whole")
             << SlotBooking::bookStatement(*connection, 3, seventy.left(69) + emoji + "b",
                                           seventy.left(70) + emoji)
-            << "update agenda set nome_pac_agenda='" + seventy.left(69) + emoji +
-                   "', nome_proced_agenda='" + seventy +
-                   "' where id_agenda='3' and "
+            << "update agenda set id_paciente_agenda=null, nome_pac_agenda='" + seventy.left(69) +
+                   emoji + "', nome_proced_agenda='" + seventy +
+                   "', situacao_agenda=null where id_agenda='3' and "
                    "nome_pac_agenda is null";
         QTest::newRow("unbook")
             << SlotBooking::unbookStatement(*connection, 12, "JOAO D'AVILA")
-            << "update agenda set nome_pac_agenda=null, nome_proced_agenda=null where "
+            << "update agenda set id_paciente_agenda=null, nome_pac_agenda=null, "
+               "nome_proced_agenda=null, "
+               "situacao_agenda=null where "
                "id_agenda='12' and nome_pac_agenda = 'JOAO D\\'AVILA' collate utf8mb4_bin";
         QTest::newRow("unbook of a long name cut like the booking")
             << SlotBooking::unbookStatement(*connection, 12, seventy + "bcdef")
-            << "update agenda set nome_pac_agenda=null, nome_proced_agenda=null where "
+            << "update agenda set id_paciente_agenda=null, nome_pac_agenda=null, "
+               "nome_proced_agenda=null, "
+               "situacao_agenda=null where "
                "id_agenda='12' and nome_pac_agenda = '" +
                    seventy + "' collate utf8mb4_bin";
     }

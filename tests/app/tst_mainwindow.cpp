@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,7 +155,7 @@ private slots:
         QVERIFY(built("pn_login"));
         for (const char *panel :
              {"pn_pac", "pn_convenio_cad", "pn_tabela", "pn_abrir_agenda", "pn_agendamento",
-              "pn_cad_prof", "pn_acesso", "pn_impressoras", "pn_atendimento"})
+              "pn_cad_prof", "pn_acesso", "pn_impressoras", "pn_atendimento", "pn_agenda_dia"})
             QVERIFY2(!built(panel), panel);
         window->applyProfile(LoginOutcome::FullMenu);
         QVERIFY(built("pn_pac"));
@@ -163,6 +164,32 @@ private slots:
         QVERIFY(built("pn_abrir_agenda"));
         QCOMPARE(window->frontPanel()->objectName(), QStringLiteral("pn_abrir_agenda"));
         QVERIFY(window->frontPanel()->isEnabledTo(window.get()));
+    }
+
+    // "Agenda" > "Agenda do dia" shows the front desk's day; opening a booking's patient from
+    // it brings the patient screen with that patient.
+    void theFrontDesksDayOpensItsPatients()
+    {
+        TestDatabase::run(QStringLiteral(
+            "insert into c_prof (id_prof,nome_prof,status_prof) values (1,'Ana Oliveira','1');\n"
+            "insert into c_paciente (Id_paciente,nome_pac) values (41,'Rita Teste'),"
+            "(42,'Rui Teste');\n"
+            "insert into agenda (id_profissional,data_agenda,hora_agenda,id_paciente_agenda,"
+            "nome_pac_agenda) values (1,curdate(),'10:00',42,'Rui Teste');"));
+        openWindow();
+        window->applyProfile(LoginOutcome::FullMenu);
+        window->findChild<QAction *>(QStringLiteral("Agendadodia1"))->trigger();
+        QCOMPARE(window->frontPanel()->objectName(), QStringLiteral("pn_agenda_dia"));
+        auto *day = window->frontPanel()->findChild<QTableWidget *>("tb_dia_recepcao");
+        QCOMPARE(day->item(0, 0)->text().section('\n', 0, 0), QStringLiteral("Rui Teste"));
+        const QPoint cell = day->visualRect(day->model()->index(0, 0)).center();
+        QTest::mouseClick(day->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(day->viewport(), Qt::LeftButton, {}, cell);
+        QCOMPARE(window->frontPanel()->objectName(), QStringLiteral("pn_pac"));
+        QCOMPARE(dm->cds_pac->recordCount(), 1);
+        QCOMPARE(dm->cds_pac->value(QStringLiteral("nome_pac")).toString(),
+                 QStringLiteral("Rui Teste"));
+        TestDatabase::reset();
     }
 
     void dayListMenuIsNamedForScreenReaders()

@@ -1,0 +1,180 @@
+// The front desk's day on its screen, with a second connection as another workstation.
+#include "bookingstatus.h"
+#include "dayviewscreen.h"
+#include "screeninput.h"
+#include "scripteddialogs.h"
+#include "tdm.h"
+#include "testdatabase.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+class TestDayViewScreen : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<DayViewScreen> screen;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<Connection> other;
+    const QDate today = QDate::currentDate();
+
+    QTableWidget *table() { return control<QTableWidget>(screen.get(), "tb_dia_recepcao"); }
+    // Every cell, row by row, its lines joined by "|"; "-" where the professional has no slot.
+    QStringList cells()
+    {
+        QStringList all;
+        for (int row = 0; row < table()->rowCount(); ++row)
+            for (int column = 0; column < table()->columnCount(); ++column) {
+                const QString text = table()->item(row, column)->text();
+                all << (text.isEmpty() ? QStringLiteral("-") : text.split('\n').join('|'));
+            }
+        return all;
+    }
+    void chooseCell(int row, int column)
+    {
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {},
+                          table()->visualRect(table()->model()->index(row, column)).center());
+    }
+    QString status(int idAgenda)
+    {
+        return TestDatabase::scalar(
+            QStringLiteral("select ifnull(situacao_agenda,'-') from agenda where id_agenda=%1")
+                .arg(idAgenda));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TestDatabase::reset();
+        other = TestDatabase::connect();
+        TestDatabase::run(
+            "insert into c_prof (id_prof,nome_prof,status_prof) values (1,'Carlos Mendes','1'),"
+            "(2,'Ana Oliveira','1'),(3,'Bruno Costa','1');\n"
+            "insert into c_paciente (Id_paciente,nome_pac,cel_pac) values "
+            "(7,'Maria das Dores','(31)99999-0000'),(8,'Jose Lima',null);");
+    }
+    void init()
+    {
+        TestDatabase::run(
+            QStringLiteral(
+                "delete from agenda;\ndelete from agenda_historico;\n"
+                "insert into agenda (id_agenda,id_profissional,data_agenda,hora_agenda,"
+                "id_paciente_agenda,nome_pac_agenda,nome_proced_agenda,situacao_agenda) values "
+                "(1,1,'%1','08:00',7,'Maria das Dores','CONSULTA',null),"
+                "(2,1,'%1','08:30',null,null,null,null),"
+                "(3,2,'%1','08:30',8,'Jose Lima','EXAME','C'),"
+                "(4,3,'%1','09:00',null,'Nome Antigo',null,null),"
+                "(5,1,'%2','08:00',8,'Jose Lima',null,null);")
+                .arg(today.toString(Qt::ISODate), today.addDays(1).toString(Qt::ISODate)));
+        dialogs = std::make_unique<ScriptedDialogs>();
+        dm = TestDatabase::makeDm();
+        screen = std::make_unique<DayViewScreen>(*dm);
+        screen->setLoggedInProfessional(2);
+        screen->show();
+        screen->enter();
+    }
+    void cleanup()
+    {
+        screen.reset();
+        dm.reset();
+        dialogs.reset();
+    }
+
+    void everyProfessionalsDaySideBySide()
+    {
+        QStringList headers;
+        for (int column = 0; column < table()->columnCount(); ++column)
+            headers << table()->horizontalHeaderItem(column)->text();
+        QCOMPARE(headers, (QStringList{"Ana Oliveira", "Bruno Costa", "Carlos Mendes"}));
+        QStringList times;
+        for (int row = 0; row < table()->rowCount(); ++row)
+            times << table()->verticalHeaderItem(row)->text();
+        QCOMPARE(times, (QStringList{"08:00", "08:30", "09:00"}));
+        QCOMPARE(cells(), (QStringList{"-", "-",
+                                       "Maria das Dores|CONSULTA|Marcado|Tel: "
+                                       "(31)99999-0000",
+                                       "Jose Lima|EXAME|Chegou", "-", "livre", "-",
+                                       "Nome Antigo|Marcado", "-"}));
+        QVERIFY(control<QLabel>(screen.get(), "lb_dia_recepcao")->text().startsWith("Agenda de "));
+        click(screen.get(), "bt_dia_seguinte");
+        QCOMPARE(cells(), QStringList{"Jose Lima|Marcado"});
+        QCOMPARE(control<QDateEdit>(screen.get(), "dt_dia_recepcao")->date(), today.addDays(1));
+        click(screen.get(), "bt_hoje");
+        QCOMPARE(table()->rowCount(), 3);
+        QCOMPARE(dialogs->texts(), QStringList{});
+    }
+
+    // The receptionist marks what she sees; a change made meanwhile at another workstation
+    // wins, and she is told and shown it.
+    void arrivalAndAbsenceFromWhatTheScreenShowed()
+    {
+        chooseCell(0, 2);
+        QVERIFY(control<QPushButton>(screen.get(), "bt_chegou")->isEnabled());
+        QVERIFY(!control<QPushButton>(screen.get(), "bt_retirar_situacao")->isEnabled());
+        click(screen.get(), "bt_chegou");
+        QCOMPARE(status(1), "C");
+        QVERIFY(cells()[2].contains("|Chegou|"));
+        QCOMPARE(screen->chosenSlot()->idAgenda, 1); // still chosen after the reload
+        QVERIFY(!control<QPushButton>(screen.get(), "bt_chegou")->isEnabled());
+        QCOMPARE(TestDatabase::scalar("select concat_ws('|',acao_historico,id_usuario_historico,"
+                                      "id_paciente_agenda) from agenda_historico"),
+                 "C|2|7");
+
+        other->execute("update agenda set situacao_agenda='E' where id_agenda=1");
+        click(screen.get(), "bt_faltou");
+        QCOMPARE(dialogs->texts(), QStringList{BookingStatuses::changedMessage});
+        QCOMPARE(status(1), "E");
+        QVERIFY(cells()[2].contains("|Em atendimento|"));
+        QCOMPARE(TestDatabase::scalar("select count(*) from agenda_historico"), "1");
+    }
+
+    void otherWorkstationsChangesShowWithinAMinute()
+    {
+        other->execute("update agenda set situacao_agenda='F' where id_agenda=1");
+        auto *timer = screen->findChild<QTimer *>();
+        QVERIFY(timer && timer->isActive());
+        QVERIFY(timer->interval() <= 60 * 1000);
+        QMetaObject::invokeMethod(timer, "timeout");
+        QVERIFY(cells()[2].contains("|Faltou|"));
+    }
+
+    void openingThePatientAndTheHistory()
+    {
+        QSignalSpy opened(screen.get(), &DayViewScreen::openPatientRequested);
+        chooseCell(1, 0);
+        QTest::keyClick(table(), Qt::Key_Return);
+        chooseCell(0, 2);
+        QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {},
+                           table()->visualRect(table()->model()->index(0, 2)).center());
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.at(0).at(0).toInt(), 8);
+        QCOMPARE(opened.at(1).at(0).toInt(), 7);
+        chooseCell(2, 1); // a booking from before numbers
+        click(screen.get(), "bt_abrir_paciente");
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(dialogs->texts().last().startsWith("Este agendamento guarda so o nome"));
+
+        chooseCell(1, 0);
+        click(screen.get(), "bt_chegou"); // already arrived: nothing to do
+        click(screen.get(), "bt_faltou");
+        click(screen.get(), "bt_historico_dia");
+        const QString history = dialogs->texts().last();
+        QVERIFY2(
+            history.startsWith(QStringLiteral("Historico do horario %1 08:30 (Ana Oliveira):\n")
+                                   .arg(today.toString("dd/MM/yyyy"))),
+            qPrintable(history));
+        QVERIFY2(history.contains(" Faltou: Jose Lima (EXAME), por Ana Oliveira em "),
+                 qPrintable(history));
+        QSignalSpy printed(screen.get(), &DayViewScreen::printDayRequested);
+        click(screen.get(), "bt_imprimir_dia");
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(printed.at(0).at(0).toDate(), today);
+    }
+};
+
+QTEST_MAIN(TestDayViewScreen)
+#include "tst_dayviewscreen.moc"
