@@ -408,10 +408,9 @@ bool SchedulingScreen::changeSlot(const ListedSlot &slot, SlotChange change,
     return done;
 }
 
-std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenSlot() const
+std::optional<SchedulingScreen::ListedSlot>
+SchedulingScreen::listedSlot(const ClientDataSet &list, int row, const QString &professional)
 {
-    const ClientDataSet &list = *m_day->list;
-    const int row = m_dayChoice->row();
     if (!list.isActive() || row < 0 || row >= list.recordCount())
         return std::nullopt;
     const auto value = [&](const char *field) {
@@ -420,28 +419,21 @@ std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenSlot() const
     return ListedSlot{value("id_agenda").toInt(),
                       value("nome_pac_agenda").toString(),
                       value("nome_proced_agenda").toString(),
-                      dbl_prof_agend->text(),
+                      professional.isNull() ? value("nome_prof").toString() : professional,
                       value("data_agenda").toDate(),
                       value("hora_agenda").toTime(),
                       value("id_paciente_agenda").toInt()};
 }
 
+std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenSlot() const
+{
+    // The day's list is one professional's: the one chosen above it.
+    return listedSlot(*m_day->list, m_dayChoice->row(), dbl_prof_agend->text());
+}
+
 std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenBooking() const
 {
-    const ClientDataSet &list = *m_nextBookings->list;
-    const int row = m_nextChoice->row();
-    if (!list.isActive() || row < 0 || row >= list.recordCount())
-        return std::nullopt;
-    const auto value = [&](const char *field) {
-        return list.valueAt(row, list.fieldIndex(QLatin1String(field)));
-    };
-    return ListedSlot{value("id_agenda").toInt(),
-                      value("nome_pac_agenda").toString(),
-                      value("nome_proced_agenda").toString(),
-                      value("nome_prof").toString(),
-                      value("data_agenda").toDate(),
-                      value("hora_agenda").toTime(),
-                      value("id_paciente_agenda").toInt()};
+    return listedSlot(*m_nextBookings->list, m_nextChoice->row(), QString());
 }
 
 QList<BookingRules::Booking> SchedulingScreen::patientDay(const QDate &day) const

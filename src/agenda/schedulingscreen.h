@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class ReadList;
+class ClientDataSet;
 class Tdm;
 
 // The scheduling screen pn_agendamento: a patient looked up by number, with the name, birth
@@ -138,6 +139,9 @@ private:
     bool changeSlot(const ListedSlot &slot, SlotChange change,
                     const std::function<void()> &changed = {});
     // The slot chosen in the day list; none while none is chosen.
+    // A row of a list of slots; the professional's name from the row when null.
+    static std::optional<ListedSlot> listedSlot(const ClientDataSet &list, int row,
+                                                const QString &professional);
     std::optional<ListedSlot> chosenSlot() const;
     // The booking chosen in the patient's list; none while none is chosen.
     std::optional<ListedSlot> chosenBooking() const;
