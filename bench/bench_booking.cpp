@@ -1,5 +1,7 @@
 // Booking on an agenda of a million slots (20 professionals, 1400 days around today, 36 slots
-// a day, about 60% booked by varied names). First what the receptionist waits for: the
+// a day, about 60% booked by varied names), or of the slots given as the second argument
+// (as many days as they fill); "clicks" as the third measures only the click and writes
+// only the reference UPDATEs. First what the receptionist waits for: the
 // "Marcar horario" click on the scheduling screen, from the click until the day's list and
 // the patient's next bookings have repainted, the re-reads it triggers included. Then its
 // parts: the guarded statements that book and free a slot, the load of one full day through
@@ -40,9 +42,9 @@
 namespace {
 
 constexpr int professionals = 20;
-constexpr int days = 1400;
 constexpr int slotsPerDay = 36;
-constexpr int agendaSlots = professionals * days * slotsPerDay;
+int days = 1400;
+int agendaSlots = professionals * days * slotsPerDay;
 // Statements in a row per run, and runs per figure.
 constexpr int rowOf = 200;
 constexpr int slowRowOf = 10; // the next bookings read the whole agenda
@@ -251,9 +253,15 @@ int main(int argc, char *argv[])
 {
     Bench::offscreenByDefault();
     QApplication app(argc, argv);
+    QStringList arguments = app.arguments();
+    const bool clicksOnly = arguments.size() > 3 && arguments.takeLast() == QLatin1String("clicks");
+    if (arguments.size() > 2) {
+        days = std::max(200, arguments.takeLast().toInt() / (professionals * slotsPerDay));
+        agendaSlots = professionals * days * slotsPerDay;
+    }
     const QString folder = Bench::folderArgument(
-        app.arguments(),
-        QStringLiteral("bench_booking FOLDER (for the mysql client's statements)"));
+        arguments, QStringLiteral("bench_booking FOLDER [SLOTS [clicks]] (FOLDER for the mysql "
+                                  "client's statements)"));
     Tdm dm(Settings::load());
     Connection &c = dm.my_tolvana;
     seed(c);
@@ -274,6 +282,19 @@ int main(int argc, char *argv[])
         free.push_back(RowStore::bytes(ids->row(i), 0).toInt());
     if (int(free.size()) != rowOf)
         fail(QStringLiteral("not enough free slots"));
+    // The client's primary-key updates on the same slots: each one changes its row, as
+    // booking and freeing do, and the file leaves the slots as it found them.
+    QStringList updates;
+    for (const char *value : {"'REFERENCIA'", "null"})
+        for (int id : free)
+            updates << QStringLiteral("update agenda set nome_proced_agenda=%1 where id_agenda=%2")
+                           .arg(QLatin1String(value))
+                           .arg(id);
+    writeFile(folder + QStringLiteral("/update.sql"), updates);
+    print("update_statements", QByteArray::number(updates.size()));
+    if (clicksOnly)
+        return 0;
+
     const QString booked = QStringLiteral("JOAO PACIENTE DE BENCHMARQUE");
     const Figure book = measure(
         rowOf,
@@ -301,16 +322,6 @@ int main(int argc, char *argv[])
         SlotBooking::unbook(c, id, booked);
     printFigure("book", book);
     printFigure("unbook", unbook);
-    // The client's primary-key updates on the same slots: each one changes its row, as
-    // booking and freeing do, and the file leaves the slots as it found them.
-    QStringList updates;
-    for (const char *value : {"'REFERENCIA'", "null"})
-        for (int id : free)
-            updates << QStringLiteral("update agenda set nome_proced_agenda=%1 where id_agenda=%2")
-                           .arg(QLatin1String(value))
-                           .arg(id);
-    writeFile(folder + QStringLiteral("/update.sql"), updates);
-    print("update_statements", QByteArray::number(updates.size()));
 
     // Day list: one full day of a professional, read as the scheduling screen reads it.
     ReadList dayChain(

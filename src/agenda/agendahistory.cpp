@@ -8,9 +8,8 @@
 
 namespace {
 
-// Characters of estacao_historico and motivo_historico.
+// Characters of estacao_historico.
 constexpr int workstationSize = 64;
-constexpr int reasonSize = 200;
 
 QString quotedOrNull(const Connection &connection, const QString &text, int size)
 {
@@ -34,7 +33,7 @@ QString AgendaHistory::recordStatement(const Connection &connection, int idAgend
         .arg(author.professional > 0 ? QString::number(author.professional)
                                      : QStringLiteral("NULL"),
              quotedOrNull(connection, author.workstation, workstationSize),
-             connection.quoted(action), quotedOrNull(connection, reason, reasonSize),
+             connection.quoted(action), quotedOrNull(connection, reason, AgendaHistory::reasonSize),
              QString::number(idAgenda));
 }
 

@@ -18,6 +18,9 @@ inline constexpr char undone[] = "desfeito";
 // A status taken back (the booking reads as booked again).
 inline constexpr char statusTakenBack[] = "B";
 
+// Characters of motivo_historico, the reason of a cancellation.
+inline constexpr int reasonSize = 200;
+
 struct Author
 {
     int professional = 0; // the logged-in professional; 0 when unknown

@@ -2,12 +2,19 @@
 
 #include "agendahistory.h"
 #include "bookingrules.h"
+#include "connection.h"
 #include "dialogs.h"
 #include "handler.h"
 #include "pixelfont.h"
 #include "place.h"
+#include "rowstore.h"
+#include "schedulingqueries.h"
+#include "slotbooking.h"
+#include "slotquestions.h"
 #include "tdm.h"
+#include "writerunner.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,6 +30,8 @@ constexpr int minimumColumnWidth = 230;
 constexpr int rowHeight = 74;
 const QColor noSlot(0xd8, 0xd8, 0xd8);
 const QColor freeSlot(0xf4, 0xf9, 0xff);
+// Patients offered at most for one search; more asks for a narrower one.
+constexpr int offeredPatients = 50;
 
 } // namespace
 
@@ -76,9 +85,19 @@ DayViewScreen::DayViewScreen(Tdm &dm, QWidget *parent)
                                 QRect(422, 670, 140, 27));
     m_history = place<QPushButton>(this, "bt_historico_dia", QStringLiteral("Historico do horario"),
                                    QRect(570, 670, 180, 27));
+    m_book = place<QPushButton>(this, "bt_marcar_dia", QStringLiteral("Marcar"),
+                                QRect(758, 670, 100, 27));
+    m_free = place<QPushButton>(this, "bt_desmarcar_dia", QStringLiteral("Desmarcar"),
+                                QRect(866, 670, 110, 27));
     auto *print =
         place<QPushButton>(this, "bt_imprimir_dia", QStringLiteral("Imprimir agenda do dia"),
                            QRect(1066, 670, 210, 27));
+    auto *printWhoCaption = place<QLabel>(this, "lb_imprimir_prof", QStringLiteral("Imprimir:"),
+                                          QRect(984, 706, 78, 22));
+    printWhoCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_printWho = place<QComboBox>(this, "cb_imprimir_prof", QStringLiteral("Imprimir"),
+                                  QRect(1066, 704, 210, 27));
+    printWhoCaption->setBuddy(m_printWho);
 
     Handler::on(previous, &QPushButton::clicked, this, [this] { showDay(m_day.addDays(-1)); });
     Handler::on(next, &QPushButton::clicked, this, [this] { showDay(m_day.addDays(1)); });
@@ -98,7 +117,10 @@ DayViewScreen::DayViewScreen(Tdm &dm, QWidget *parent)
                 [this] { changeStatus(BookingStatus::Booked); });
     Handler::on(m_open, &QPushButton::clicked, this, [this] { openChosenPatient(); });
     Handler::on(m_history, &QPushButton::clicked, this, [this] { showHistory(); });
-    Handler::on(print, &QPushButton::clicked, this, [this] { emit printDayRequested(m_day); });
+    Handler::on(m_book, &QPushButton::clicked, this, [this] { bookChosen(); });
+    Handler::on(m_free, &QPushButton::clicked, this, [this] { freeChosen(); });
+    Handler::on(print, &QPushButton::clicked, this,
+                [this] { emit printDayRequested(m_day, m_printWho->currentData().toInt()); });
 
     // Arrivals marked at other workstations show up without a click.
     m_refresh->setInterval(refreshMilliseconds);
@@ -143,6 +165,7 @@ void DayViewScreen::reload()
     m_grid = FrontDeskDay::arrange(
         FrontDeskDay::read(*m_dm.my_tolvana.select(FrontDeskDay::statement(m_day))));
     fillGrid();
+    fillPrintChoice();
     for (int row = 0; chosenId && row < m_grid.times.size(); ++row)
         for (int column = 0; column < m_grid.columns.size(); ++column)
             if (const auto *slot = m_grid.at(row, column); slot && slot->idAgenda == chosenId)
@@ -207,6 +230,143 @@ void DayViewScreen::updateButtons()
     m_takeBack->setEnabled(booked && BookingStatuses::allows(status, BookingStatus::Booked));
     m_open->setEnabled(booked);
     m_history->setEnabled(slot != nullptr);
+    m_book->setEnabled(slot && slot->isFree());
+    m_free->setEnabled(booked);
+}
+
+void DayViewScreen::fillPrintChoice()
+{
+    const int chosen = m_printWho->currentData().toInt();
+    const QSignalBlocker quiet(m_printWho);
+    m_printWho->clear();
+    m_printWho->addItem(QStringLiteral("Todos os profissionais"), 0);
+    for (const FrontDeskDay::Column &column : std::as_const(m_grid.columns))
+        m_printWho->addItem(column.name, column.professional);
+    m_printWho->setCurrentIndex(std::max(0, m_printWho->findData(chosen)));
+}
+
+void DayViewScreen::reloadThenTell(bool done, const char *refused)
+{
+    // The message is read over the grid as it is now.
+    reload();
+    if (!done)
+        Dialogs::current().inform(QLatin1String(refused));
+}
+
+std::optional<DayViewScreen::Found> DayViewScreen::askPatient()
+{
+    const std::optional<QString> typed = Dialogs::current().askText(
+        QStringLiteral("Paciente a agendar (nome, telefone, CPF, nascimento ou #numero):"));
+    if (!typed || typed->trimmed().isEmpty() || !m_patientSearch)
+        return std::nullopt;
+    Connection &connection = m_dm.my_tolvana;
+    const auto rows = connection.select(
+        QStringLiteral("select Id_paciente, nome_pac, nascimento, convenio from (%1) found "
+                       "order by nome_pac, Id_paciente limit %2")
+            .arg(m_patientSearch(connection, *typed))
+            .arg(offeredPatients + 1));
+    if (rows->rowCount() == 0) {
+        Dialogs::current().inform(
+            QStringLiteral("Nenhum paciente encontrado para \"%1\".").arg(typed->trimmed()));
+        return std::nullopt;
+    }
+    if (rows->rowCount() > std::size_t(offeredPatients)) {
+        Dialogs::current().inform(QStringLiteral("Mais de %1 pacientes encontrados para \"%2\". "
+                                                 "Escreva mais do nome ou use #numero.")
+                                      .arg(offeredPatients)
+                                      .arg(typed->trimmed()));
+        return std::nullopt;
+    }
+    QList<Found> found;
+    QStringList items;
+    for (std::size_t r = 0; r < rows->rowCount(); ++r) {
+        found.append({rows->value(r, 0, FieldKind::Integer).toInt(),
+                      rows->value(r, 1, FieldKind::Text).toString(),
+                      rows->value(r, 3, FieldKind::Integer)});
+        const QDate birth = rows->value(r, 2, FieldKind::Date).toDate();
+        items << QStringLiteral("%1 (#%2%3)")
+                     .arg(found.last().name)
+                     .arg(found.last().number)
+                     .arg(birth.isValid() ? QStringLiteral(", ") + birth.toString("dd/MM/yyyy")
+                                          : QString());
+    }
+    if (found.size() == 1)
+        return found.first();
+    const std::optional<int> chosen =
+        Dialogs::current().choose(QStringLiteral("Escolha o paciente:"), items);
+    if (!chosen || *chosen < 0 || *chosen >= found.size())
+        return std::nullopt;
+    return found.at(*chosen);
+}
+
+std::optional<QString> DayViewScreen::askProcedure(const Found &patient)
+{
+    if (patient.insurer.isNull())
+        return QString();
+    const auto rows = m_dm.my_tolvana.select(SchedulingQueries::procedures(patient.insurer.toInt()));
+    if (rows->rowCount() == 0)
+        return QString();
+    QStringList names{QStringLiteral("(sem procedimento)")};
+    for (std::size_t r = 0; r < rows->rowCount(); ++r)
+        names << rows->value(r, 0, FieldKind::Text).toString();
+    const std::optional<int> chosen = Dialogs::current().choose(
+        QStringLiteral("Procedimento de %1:").arg(patient.name), names);
+    if (!chosen || *chosen < 0 || *chosen >= names.size())
+        return std::nullopt;
+    return *chosen == 0 ? QString() : names.at(*chosen);
+}
+
+void DayViewScreen::bookChosen()
+{
+    const FrontDeskDay::Slot *chosen = chosenSlot();
+    if (!chosen || !chosen->isFree()) {
+        Dialogs::current().inform(QStringLiteral("Escolha um horario livre na agenda do dia."));
+        return;
+    }
+    // The questions may take a while: what was chosen is kept by value.
+    const FrontDeskDay::Slot slot = *chosen;
+    if (BookingRules::isPast(m_day, slot.time, QDateTime::currentDateTime())) {
+        Dialogs::current().inform(QString::fromLatin1(BookingRules::pastMessage));
+        return;
+    }
+    const std::optional<Found> patient = askPatient();
+    if (!patient)
+        return;
+    if (patient->name.trimmed().isEmpty()) {
+        Dialogs::current().inform(QString::fromLatin1(SlotBooking::noNameMessage));
+        return;
+    }
+    const std::optional<QString> procedure = askProcedure(*patient);
+    if (!procedure)
+        return;
+    if (!SlotQuestions::confirmBooking(m_dm.my_tolvana, {patient->number, patient->name}, m_day,
+                                       slot.time, slot.professionalName, *procedure))
+        return;
+    const WriteRunner writes(m_dm.my_tolvana, [this] { reload(); });
+    const bool done = SlotBooking::book(
+        writes, {slot.idAgenda, patient->number, patient->name, *procedure},
+        {m_professional.value_or(0), AgendaHistory::thisWorkstation()});
+    reloadThenTell(done, SlotBooking::takenMessage);
+}
+
+void DayViewScreen::freeChosen()
+{
+    const FrontDeskDay::Slot *chosen = chosenSlot();
+    if (!chosen || chosen->isFree()) {
+        Dialogs::current().inform(QStringLiteral("Escolha um horario marcado na agenda do dia."));
+        return;
+    }
+    const FrontDeskDay::Slot slot = *chosen;
+    const std::optional<QString> reason =
+        SlotQuestions::confirmFreeing(slot.patient, slot.professionalName, m_day, slot.time);
+    if (!reason)
+        return;
+    // Guarded by the name the booking held when the grid was read.
+    const WriteRunner writes(m_dm.my_tolvana, [this] { reload(); });
+    const bool done =
+        SlotBooking::unbook(writes, slot.idAgenda, slot.bookedName,
+                            {m_professional.value_or(0), AgendaHistory::thisWorkstation()}, *reason);
+    reloadThenTell(done, SlotBooking::changedMessage);
 }
 
 void DayViewScreen::changeStatus(BookingStatus to)

@@ -22,6 +22,7 @@
 #include "schedulingqueries.h"
 #include "schema.h"
 #include "slotbooking.h"
+#include "slotquestions.h"
 #include "tdm.h"
 #include "writerunner.h"
 
@@ -386,7 +387,7 @@ void SchedulingScreen::rereadUnreadDay()
 }
 
 bool SchedulingScreen::changeSlot(const ListedSlot &slot, SlotChange change,
-                                  const std::function<void()> &changed)
+                                  const std::function<void()> &changed, const QString &reason)
 {
     // Changed or not, the lists say which once they can be read again.
     const WriteRunner writes(m_dm.my_tolvana, [&] { reloadAfterChange(slot.id); });
@@ -397,7 +398,7 @@ bool SchedulingScreen::changeSlot(const ListedSlot &slot, SlotChange change,
         book ? SlotBooking::book(
                    writes, {slot.id, slot.patientNumber, slot.patient, slot.procedure}, author,
                    change == SlotChange::Rebook ? AgendaHistory::undone : AgendaHistory::booked)
-             : SlotBooking::unbook(writes, slot.id, slot.patient, author);
+             : SlotBooking::unbook(writes, slot.id, slot.patient, author, reason);
     if (done) {
         if (changed)
             changed();
@@ -434,17 +435,6 @@ std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenSlot() const
 std::optional<SchedulingScreen::ListedSlot> SchedulingScreen::chosenBooking() const
 {
     return listedSlot(*m_nextBookings->list, m_nextChoice->row(), QString());
-}
-
-QList<BookingRules::Booking> SchedulingScreen::patientDay(const QDate &day) const
-{
-    const auto rows =
-        m_dm.my_tolvana.select(SchedulingQueries::patientDay(m_dm.my_tolvana, patient(), day));
-    QList<BookingRules::Booking> bookings;
-    for (std::size_t r = 0; r < rows->rowCount(); ++r)
-        bookings.append({rows->value(r, 0, FieldKind::Time).toTime(),
-                         rows->value(r, 1, FieldKind::Text).toString()});
-    return bookings;
 }
 
 void SchedulingScreen::bt_marcar_agendClick()
@@ -484,15 +474,8 @@ void SchedulingScreen::bt_marcar_agendClick()
         cb_proced_agend->setFocus();
         return;
     }
-    const BookingRules::Conflict conflict =
-        BookingRules::conflict(patientDay(slot->date), slot->time);
-    if (conflict.clash != BookingRules::Clash::None &&
-        Dialogs::current().ask(BookingRules::conflictQuestion(patient, slot->date, conflict),
-                               Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
-        return;
-    if (Dialogs::current().ask(BookingRules::bookQuestion(slot->date, slot->time,
-                                                          slot->professional, patient, procedure),
-                               Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+    if (!SlotQuestions::confirmBooking(m_dm.my_tolvana, this->patient(), slot->date, slot->time,
+                                       slot->professional, procedure))
         return;
     ListedSlot booking = *slot;
     booking.patient = patient;
@@ -515,13 +498,11 @@ void SchedulingScreen::bt_desmarcar_agendClick()
             "Escolha um horario marcado na lista do dia ou nos proximos horarios do paciente."));
         return;
     }
-    const QString question =
-        BookingRules::unbookQuestion(slot->patient, slot->professional, slot->date, slot->time);
-    // Freeing by mistake loses the booking: Enter answers No.
-    if (Dialogs::current().ask(question, Dialogs::Buttons::YesNo, true, Dialogs::Answer::No) !=
-        Dialogs::Answer::Yes)
+    const std::optional<QString> reason =
+        SlotQuestions::confirmFreeing(slot->patient, slot->professional, slot->date, slot->time);
+    if (!reason)
         return;
-    changeSlot(*slot, SlotChange::Free);
+    changeSlot(*slot, SlotChange::Free, {}, *reason);
 }
 
 void SchedulingScreen::bt_desfazer_agendClick()

@@ -51,7 +51,8 @@ public:
     // (looked up first when it was typed and not looked up yet), after one question.
     void bt_marcar_agendClick();
     // Frees the booking chosen in the patient's list, or else the booked slot chosen in the
-    // day list (a choice in one list clears the other's).
+    // day list (a choice in one list clears the other's), after one question and the
+    // optional reason.
     void bt_desmarcar_agendClick();
     // Books the slot freed last again for the same patient and procedure, while still free.
     void bt_desfazer_agendClick();
@@ -135,9 +136,9 @@ private:
     // Books or frees `slot` as one named write; `changed` runs when it went through, then a
     // freeing is offered for undoing. The lists are read again whatever happened (when the
     // connection was lost, before its error goes out), then the message when the slot was no
-    // longer as listed. True when the slot changed.
+    // longer as listed. A freeing records `reason`. True when the slot changed.
     bool changeSlot(const ListedSlot &slot, SlotChange change,
-                    const std::function<void()> &changed = {});
+                    const std::function<void()> &changed = {}, const QString &reason = {});
     // The slot chosen in the day list; none while none is chosen.
     // A row of a list of slots; the professional's name from the row when null.
     static std::optional<ListedSlot> listedSlot(const ClientDataSet &list, int row,
@@ -145,8 +146,6 @@ private:
     std::optional<ListedSlot> chosenSlot() const;
     // The booking chosen in the patient's list; none while none is chosen.
     std::optional<ListedSlot> chosenBooking() const;
-    // The patient's bookings of that day with any professional.
-    QList<BookingRules::Booking> patientDay(const QDate &day) const;
     void offerUndo(const std::optional<ListedSlot> &freed);
 
     Tdm &m_dm;

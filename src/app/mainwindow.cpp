@@ -11,6 +11,7 @@
 #include "insurerscreen.h"
 #include "loginscreen.h"
 #include "patientscreen.h"
+#include "patientsearch.h"
 #include "pricetablescreen.h"
 #include "printcommands.h"
 #include "printerdevice.h"
@@ -216,10 +217,11 @@ Screen *Tf_prin_tolvana::build(const MenuEntry &entry)
         addPrintCommands(*patients);
     }
     if (auto *day = qobject_cast<DayViewScreen *>(screen)) {
+        day->setPatientSearch(&PatientSearch::statement);
         Handler::on(day, &DayViewScreen::openPatientRequested, this,
                     [this](int patientNumber) { openPatient(patientNumber); });
         Handler::on(day, &DayViewScreen::printDayRequested, this,
-                    [this](const QDate &date) { printDay(date); });
+                    [this](const QDate &date, int professional) { printDay(date, professional); });
     }
     applyScreenAccess(screen);
     Accessibility::exposeObjectNames(frame);
@@ -265,12 +267,12 @@ void Tf_prin_tolvana::openPatient(int patientNumber)
         ->openPatient(patientNumber);
 }
 
-void Tf_prin_tolvana::printDay(const QDate &day)
+void Tf_prin_tolvana::printDay(const QDate &day, int professional)
 {
     if (!m_rvs || !allows(QStringLiteral("pn_agenda_dia")))
         return;
     PrinterDevice::shared().selectByName(m_printers.printer(u"imp_a4"));
-    DayListPrint::print(*m_rvs->rvsys_agenda_dia, m_dm->my_tolvana, day);
+    DayListPrint::print(*m_rvs->rvsys_agenda_dia, m_dm->my_tolvana, day, professional);
 }
 
 void Tf_prin_tolvana::setUpdateCheck(std::unique_ptr<UpdateCheck> check)

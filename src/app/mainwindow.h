@@ -80,7 +80,8 @@ private:
     void print(Document document);
     // The front desk's day asks for a patient or the day sheet.
     void openPatient(int patientNumber);
-    void printDay(const QDate &day);
+    // The day sheet of `professional`, 0: everyone's.
+    void printDay(const QDate &day, int professional);
     // A menu the profile hides is also disabled with all its commands, so that nothing
     // (the accessibility bus included) can trigger them.
     static void showMenu(QAction *menuAction, bool shown);

@@ -3,7 +3,14 @@
 #include "accessibility.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QToolTip>
 #include <QWidget>
@@ -54,6 +61,61 @@ int run(QMessageBox &box, const char *name)
     Accessibility::exposeObjectNames(&box);
     return box.exec();
 }
+
+// A box asking for a line of text or one item of a list: the caption, the control, OK and
+// Cancelar, named like the message boxes' buttons.
+class InputBox
+{
+public:
+    InputBox(const QString &title, const QString &text, const char *name)
+        : m_dialog(parentWindow)
+    {
+        m_dialog.setObjectName(QLatin1String(name));
+        m_dialog.setWindowTitle(title);
+        m_layout = new QVBoxLayout(&m_dialog);
+        m_caption = new QLabel(text, &m_dialog);
+        m_caption->setObjectName(QStringLiteral("lb_pergunta"));
+        m_caption->setWordWrap(true);
+        m_layout->addWidget(m_caption);
+    }
+    template <typename Control> Control *add(const char *name)
+    {
+        auto *control = new Control(&m_dialog);
+        control->setObjectName(QLatin1String(name));
+        control->setAccessibleName(m_caption->text());
+        m_caption->setBuddy(control);
+        m_layout->addWidget(control);
+        return control;
+    }
+    bool exec()
+    {
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                             &m_dialog);
+        const struct
+        {
+            QDialogButtonBox::StandardButton button;
+            const char *name, *text;
+        } named[] = {{QDialogButtonBox::Ok, "bt_ok", "OK"},
+                     {QDialogButtonBox::Cancel, "bt_cancelar", "Cancelar"}};
+        for (const auto &b : named) {
+            QPushButton *button = buttons->button(b.button);
+            button->setObjectName(QLatin1String(b.name));
+            button->setText(QLatin1String(b.text));
+            button->setAccessibleName(QLatin1String(b.text));
+        }
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &m_dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &m_dialog, &QDialog::reject);
+        m_layout->addWidget(buttons);
+        m_dialog.resize(qMax(420, m_dialog.sizeHint().width()), m_dialog.sizeHint().height());
+        Accessibility::exposeObjectNames(&m_dialog);
+        return m_dialog.exec() == QDialog::Accepted;
+    }
+
+private:
+    QDialog m_dialog;
+    QVBoxLayout *m_layout;
+    QLabel *m_caption;
+};
 
 class MessageBoxDialogs final : public Dialogs
 {
@@ -118,6 +180,31 @@ public:
         default:
             return SaveChoice::Cancel;
         }
+    }
+
+    std::optional<QString> askText(const QString &text, const QString &initial,
+                                   int maxLength) override
+    {
+        InputBox box(title(), text, "dlg_texto");
+        auto *edit = box.add<QLineEdit>("ed_texto");
+        if (maxLength > 0)
+            edit->setMaxLength(maxLength);
+        edit->setText(initial);
+        if (!box.exec())
+            return std::nullopt;
+        return edit->text();
+    }
+
+    std::optional<int> choose(const QString &text, const QStringList &items) override
+    {
+        InputBox box(title(), text, "dlg_escolha");
+        auto *list = box.add<QListWidget>("lst_escolha");
+        list->addItems(items);
+        list->setCurrentRow(0);
+        list->setMinimumHeight(qMin(12, int(items.size()) + 1) * 20);
+        if (!box.exec() || list->currentRow() < 0)
+            return std::nullopt;
+        return list->currentRow();
     }
 
     void notice(const QString &text, QWidget *near) override

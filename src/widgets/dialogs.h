@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -45,6 +46,24 @@ public:
         Cancel
     };
     virtual SaveChoice askToSave(const QString &) { return SaveChoice::Cancel; }
+
+    // A line of text (at most `maxLength` characters, 0: any), `initial` in the box: none
+    // when the user cancels; an empty line is an answer. One that cannot ask cancels.
+    virtual std::optional<QString> askText(const QString &text, const QString &initial = {},
+                                           int maxLength = 0)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(initial);
+        Q_UNUSED(maxLength);
+        return std::nullopt;
+    }
+    // One of `items` by its index, the first one offered: none when the user cancels.
+    virtual std::optional<int> choose(const QString &text, const QStringList &items)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(items);
+        return std::nullopt;
+    }
 
     // A short notice beside `near` that asks for nothing and takes no focus, so that typing
     // goes on (a text cut to its field). Nothing by default.

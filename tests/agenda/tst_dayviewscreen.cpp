@@ -1,11 +1,17 @@
-// The front desk's day on its screen, with a second connection as another workstation.
+// The front desk's day on its screen, with a second connection or a second day screen as
+// another workstation.
+#include "bookingrules.h"
 #include "bookingstatus.h"
 #include "dayviewscreen.h"
+#include "patientsearch.h"
 #include "screeninput.h"
 #include "scripteddialogs.h"
+#include "slotbooking.h"
+#include "slotquestions.h"
 #include "tdm.h"
 #include "testdatabase.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QSignalSpy>
@@ -22,7 +28,10 @@ class TestDayViewScreen : public QObject
     std::unique_ptr<Connection> other;
     const QDate today = QDate::currentDate();
 
-    QTableWidget *table() { return control<QTableWidget>(screen.get(), "tb_dia_recepcao"); }
+    QTableWidget *table(QWidget *on = nullptr)
+    {
+        return control<QTableWidget>(on ? on : screen.get(), "tb_dia_recepcao");
+    }
     // Every cell, row by row, its lines joined by "|"; "-" where the professional has no slot.
     QStringList cells()
     {
@@ -34,10 +43,38 @@ class TestDayViewScreen : public QObject
             }
         return all;
     }
-    void chooseCell(int row, int column)
+    void chooseCell(int row, int column, QWidget *on = nullptr)
     {
-        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {},
-                          table()->visualRect(table()->model()->index(row, column)).center());
+        QTest::mouseClick(table(on)->viewport(), Qt::LeftButton, {},
+                          table(on)->visualRect(table(on)->model()->index(row, column)).center());
+    }
+    // "number|name" the slot holds, "-" when free.
+    QString booking(int idAgenda)
+    {
+        return TestDatabase::scalar(
+            QStringLiteral("select if(nome_pac_agenda is null,'-',concat_ws('|',"
+                           "id_paciente_agenda,nome_pac_agenda)) from agenda where id_agenda=%1")
+                .arg(idAgenda));
+    }
+    // The slot's history, oldest first: "action|patient number|reason" ("-": none).
+    QString history(int idAgenda)
+    {
+        return TestDatabase::scalar(
+            QStringLiteral("select ifnull(group_concat(concat_ws('|',acao_historico,"
+                           "id_paciente_agenda,ifnull(motivo_historico,'-')) order by "
+                           "id_historico separator ','),'') from agenda_historico where "
+                           "id_agenda=%1")
+                .arg(idAgenda));
+    }
+    // A free slot of Ana Oliveira's tomorrow at 09:00 (id 6), the day shown: Ana's column
+    // first, its 09:00 row second.
+    void showTomorrowWithAFreeSlot()
+    {
+        TestDatabase::run(QStringLiteral("insert into agenda (id_agenda,id_profissional,"
+                                         "data_agenda,hora_agenda) values (6,2,'%1','09:00');")
+                              .arg(today.addDays(1).toString(Qt::ISODate)));
+        screen->setPatientSearch(&PatientSearch::statement);
+        click(screen.get(), "bt_dia_seguinte");
     }
     QString status(int idAgenda)
     {
@@ -173,6 +210,112 @@ private slots:
         click(screen.get(), "bt_imprimir_dia");
         QCOMPARE(printed.size(), 1);
         QCOMPARE(printed.at(0).at(0).toDate(), today);
+        QCOMPARE(printed.at(0).at(1).toInt(), 0); // everyone's
+        QCOMPARE(items(screen.get(), "cb_imprimir_prof"),
+                 (QStringList{"Todos os profissionais", "Ana Oliveira", "Bruno Costa",
+                              "Carlos Mendes"}));
+        choose(screen.get(), "cb_imprimir_prof", "Bruno Costa");
+        click(screen.get(), "bt_atualizar_dia"); // the choice outlives a reload
+        click(screen.get(), "bt_imprimir_dia");
+        QCOMPARE(printed.at(1).at(1).toInt(), 3);
+    }
+
+    // A free slot is booked for a patient found as on the patient screen, with the scheduling
+    // screen's questions; a booking is freed with its reason. A second workstation's day
+    // screen that still shows the freed booking cannot free what was booked meanwhile.
+    void bookingAndFreeingFromTheDay()
+    {
+        showTomorrowWithAFreeSlot();
+        const QDate tomorrow = today.addDays(1);
+        chooseCell(0, 1);
+        QVERIFY(!control<QPushButton>(screen.get(), "bt_marcar_dia")->isEnabled());
+        chooseCell(1, 0);
+        QVERIFY(control<QPushButton>(screen.get(), "bt_marcar_dia")->isEnabled());
+        QVERIFY(!control<QPushButton>(screen.get(), "bt_desmarcar_dia")->isEnabled());
+        dialogs->typed << QStringLiteral("o"); // both patients' names
+        dialogs->chosen << 1;
+        dialogs->answers << Dialogs::Answer::Yes;
+        click(screen.get(), "bt_marcar_dia");
+        QCOMPARE(dialogs->offered,
+                 (QList<QStringList>{{"Jose Lima (#8)", "Maria das Dores (#7)"}}));
+        QCOMPARE(dialogs->texts(),
+                 QStringList{BookingRules::bookQuestion(tomorrow, QTime(9, 0), "Ana Oliveira",
+                                                        "Maria das Dores", QString())});
+        QCOMPARE(booking(6), "7|Maria das Dores");
+        QCOMPARE(cells()[2], "Maria das Dores|Marcado|Tel: (31)99999-0000");
+        QVERIFY(control<QPushButton>(screen.get(), "bt_desmarcar_dia")->isEnabled());
+
+        // The second workstation reads the day now, with Maria's booking.
+        std::unique_ptr<Tdm> secondDm = TestDatabase::makeDm();
+        DayViewScreen second(*secondDm);
+        second.show();
+        second.enter();
+        click(&second, "bt_dia_seguinte");
+        chooseCell(1, 0, &second);
+
+        dialogs->clear();
+        dialogs->answers << Dialogs::Answer::Yes;
+        dialogs->typed << QStringLiteral("  pediu para remarcar ");
+        click(screen.get(), "bt_desmarcar_dia");
+        const QString question =
+            BookingRules::unbookQuestion("Maria das Dores", "Ana Oliveira", tomorrow, QTime(9, 0));
+        QCOMPARE(dialogs->texts(), QStringList{question});
+        QCOMPARE(dialogs->shown.first().defaultAnswer, Dialogs::Answer::No);
+        QCOMPARE(dialogs->prompts, QStringList{SlotQuestions::reasonPrompt});
+        QCOMPARE(booking(6), "-");
+        QCOMPARE(cells()[2], "livre");
+
+        // Booked again at once, for Jose by number; he has another booking that day.
+        dialogs->clear();
+        dialogs->typed << QStringLiteral("#8");
+        dialogs->answers << Dialogs::Answer::Yes << Dialogs::Answer::Yes;
+        click(screen.get(), "bt_marcar_dia");
+        QCOMPARE(dialogs->texts().size(), 2);
+        QVERIFY2(dialogs->texts().first().startsWith("Jose Lima ja tem horario em "),
+                 qPrintable(dialogs->texts().first()));
+        QCOMPARE(booking(6), "8|Jose Lima");
+
+        dialogs->clear();
+        dialogs->answers << Dialogs::Answer::Yes;
+        click(&second, "bt_desmarcar_dia");
+        QCOMPARE(dialogs->texts(), (QStringList{question, SlotBooking::changedMessage}));
+        QCOMPARE(booking(6), "8|Jose Lima");
+        QVERIFY(table(&second)->item(1, 0)->text().startsWith("Jose Lima\n"));
+        QCOMPARE(history(6), "marcado|7|-,desmarcado|7|pediu para remarcar,marcado|8|-");
+    }
+
+    // A patient nobody has, or a question cancelled, leaves everything as it was.
+    void bookingAndFreeingAskForWhatTheyNeed_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed"); // for the patient search; null: cancelled
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("nobody found") << "bt_marcar_dia" << 1 << 0 << "xyzw"
+                                      << QStringList{"Nenhum paciente encontrado para \"xyzw\"."};
+        QTest::newRow("search cancelled") << "bt_marcar_dia" << 1 << 0 << QString() << QStringList{};
+        QTest::newRow("reason cancelled") << "bt_desmarcar_dia" << 0 << 1 << QString()
+                                          << QStringList{BookingRules::unbookQuestion(
+                                                 "Jose Lima", "Carlos Mendes",
+                                                 today.addDays(1), QTime(8, 0))};
+    }
+    void bookingAndFreeingAskForWhatTheyNeed()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, told);
+        showTomorrowWithAFreeSlot();
+        chooseCell(row, column);
+        dialogs->typed << (typed.isNull() ? std::nullopt : std::optional<QString>(typed));
+        dialogs->answers << Dialogs::Answer::Yes;
+        click(screen.get(), qPrintable(button));
+        QCOMPARE(dialogs->texts(), told);
+        QCOMPARE(booking(6), "-");
+        QCOMPARE(booking(5), "8|Jose Lima");
+        QCOMPARE(TestDatabase::scalar("select count(*) from agenda_historico"), "0");
     }
 };
 

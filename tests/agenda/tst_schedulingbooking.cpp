@@ -9,6 +9,7 @@
 #include "screeninput.h"
 #include "scripteddialogs.h"
 #include "slotbooking.h"
+#include "slotquestions.h"
 #include "testdatabase.h"
 
 #include <QClipboard>
@@ -442,6 +443,37 @@ private slots:
                      after == QLatin1String("<livre>")
                          ? QStringLiteral("10:00||")
                          : QStringLiteral("10:00|") + after + QStringLiteral("|CONSULTA"));
+    }
+
+    // Desmarcar asks for an optional reason after its question; the cancellation's history
+    // row keeps it. Cancelling the reason keeps the booking.
+    void freeingRecordsItsReason_data()
+    {
+        QTest::addColumn<QString>("typed"); // null: the reason box cancelled
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("recorded");
+        QTest::newRow("a reason") << " paciente viajou  " << "<livre>"
+                                  << "desmarcado|OUTRO PACIENTE|paciente viajou";
+        QTest::newRow("none") << "" << "<livre>" << "desmarcado|OUTRO PACIENTE|-";
+        QTest::newRow("cancelled") << QString() << "OUTRO PACIENTE" << "";
+    }
+    void freeingRecordsItsReason()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        QFETCH(QString, recorded);
+        TestDatabase::run(QStringLiteral("delete from agenda_historico"));
+        openDay(QStringLiteral("7"));
+        chooseSlot(QStringLiteral("10:00"));
+        dialogs->answers << Dialogs::Answer::Yes;
+        dialogs->typed << (typed.isNull() ? std::nullopt : std::optional<QString>(typed));
+        click(screen.get(), "bt_desmarcar_agend");
+        QCOMPARE(dialogs->prompts, QStringList{SlotQuestions::reasonPrompt});
+        QCOMPARE(slotAt(QStringLiteral("10:00")), after);
+        QCOMPARE(TestDatabase::scalar(
+                     "select ifnull(group_concat(concat_ws('|',acao_historico,nome_pac_agenda,"
+                     "ifnull(motivo_historico,'-'))),'') from agenda_historico"),
+                 recorded);
     }
 
     // After a day is chosen no slot is: Marcar horario asks for one instead of booking the

@@ -56,6 +56,21 @@ public:
         shown.append({Shown::Notice, text, Buttons::Ok, false, std::nullopt});
     }
 
+    // Text boxes and lists are recorded apart from the messages and questions: each asked
+    // text is answered from `typed` (as if OK were pressed on what it offered when that runs
+    // dry), each list from `chosen` (Cancel when it runs dry).
+    std::optional<QString> askText(const QString &text, const QString &initial, int) override
+    {
+        prompts.append(text);
+        return typed.isEmpty() ? std::optional<QString>(initial) : typed.takeFirst();
+    }
+    std::optional<int> choose(const QString &text, const QStringList &items) override
+    {
+        prompts.append(text);
+        offered.append(items);
+        return chosen.isEmpty() ? std::nullopt : chosen.takeFirst();
+    }
+
     QStringList texts() const
     {
         QStringList all;
@@ -63,9 +78,18 @@ public:
             all.append(s.text);
         return all;
     }
-    void clear() { shown.clear(); }
+    void clear()
+    {
+        shown.clear();
+        prompts.clear();
+        offered.clear();
+    }
 
     QList<Shown> shown;
     QList<Answer> answers;
     QList<SaveChoice> saveChoices; // for askToSave
+    QStringList prompts;               // of askText and choose, in order
+    QList<QStringList> offered;        // the items of each choose
+    QList<std::optional<QString>> typed; // for askText
+    QList<std::optional<int>> chosen;  // for choose
 };
