@@ -91,8 +91,11 @@ private slots:
         TestDatabase::run(
             "insert into c_prof (id_prof,nome_prof,status_prof) values (1,'Carlos Mendes','1'),"
             "(2,'Ana Oliveira','1'),(3,'Bruno Costa','1');\n"
-            "insert into c_paciente (Id_paciente,nome_pac,cel_pac) values "
-            "(7,'Maria das Dores','(31)99999-0000'),(8,'Jose Lima',null);");
+            "insert into c_convenio (id_convenio,nome_convenio) values (2,'UNIMED');\n"
+            "insert into proced_tab (convenio_id,compet_proced,nome_proced) values "
+            "(2,'2020-07-01','RETORNO'),(2,'2020-07-01','CONSULTA');\n"
+            "insert into c_paciente (Id_paciente,nome_pac,cel_pac,convenio) values "
+            "(7,'Maria das Dores','(31)99999-0000',null),(8,'Jose Lima',null,2);");
     }
     void init()
     {
@@ -265,15 +268,21 @@ private slots:
         QCOMPARE(booking(6), "-");
         QCOMPARE(cells()[2], "livre");
 
-        // Booked again at once, for Jose by number; he has another booking that day.
+        // Booked again at once, for Jose by number, with a procedure of his insurer; he has
+        // another booking that day.
         dialogs->clear();
         dialogs->typed << QStringLiteral("#8");
+        dialogs->chosen << 2;
         dialogs->answers << Dialogs::Answer::Yes << Dialogs::Answer::Yes;
         click(screen.get(), "bt_marcar_dia");
+        QCOMPARE(dialogs->offered,
+                 (QList<QStringList>{{"(sem procedimento)", "CONSULTA", "RETORNO"}}));
         QCOMPARE(dialogs->texts().size(), 2);
         QVERIFY2(dialogs->texts().first().startsWith("Jose Lima ja tem horario em "),
                  qPrintable(dialogs->texts().first()));
         QCOMPARE(booking(6), "8|Jose Lima");
+        QCOMPARE(TestDatabase::scalar("select nome_proced_agenda from agenda where id_agenda=6"),
+                 "RETORNO");
 
         dialogs->clear();
         dialogs->answers << Dialogs::Answer::Yes;

@@ -192,6 +192,34 @@ private slots:
         TestDatabase::reset();
     }
 
+    // "Marcar" on the front desk's day finds the patient through the patient search the main
+    // window hands it.
+    void theFrontDesksDayBooksAPatientItFinds()
+    {
+        ScriptedDialogs dialogs;
+        TestDatabase::run(
+            QStringLiteral("insert into c_prof (id_prof,nome_prof,status_prof) values "
+                           "(1,'Ana Oliveira','1');\n"
+                           "insert into c_paciente (Id_paciente,nome_pac) values (41,'Rita Teste');\n"
+                           "insert into agenda (id_profissional,data_agenda,hora_agenda) values "
+                           "(1,curdate() + interval 1 day,'10:00');"));
+        openWindow();
+        window->applyProfile(LoginOutcome::FullMenu);
+        window->findChild<QAction *>(QStringLiteral("Agendadodia1"))->trigger();
+        QWidget *screen = window->frontPanel();
+        click(screen, "bt_dia_seguinte");
+        auto *day = screen->findChild<QTableWidget *>("tb_dia_recepcao");
+        QTest::mouseClick(day->viewport(), Qt::LeftButton, {},
+                          day->visualRect(day->model()->index(0, 0)).center());
+        dialogs.typed << QStringLiteral("rita");
+        dialogs.answers << Dialogs::Answer::Yes;
+        click(screen, "bt_marcar_dia");
+        QCOMPARE(TestDatabase::scalar("select concat_ws('|',id_paciente_agenda,nome_pac_agenda) "
+                                      "from agenda"),
+                 QStringLiteral("41|Rita Teste"));
+        TestDatabase::reset();
+    }
+
     void dayListMenuIsNamedForScreenReaders()
     {
         openWindow();
