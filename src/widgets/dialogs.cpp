@@ -87,6 +87,10 @@ public:
         m_layout->addWidget(control);
         return control;
     }
+    void acceptOn(QListWidget *list)
+    {
+        QObject::connect(list, &QListWidget::itemActivated, &m_dialog, &QDialog::accept);
+    }
     bool exec()
     {
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
@@ -201,6 +205,7 @@ public:
         auto *list = box.add<QListWidget>("lst_escolha");
         list->addItems(items);
         list->setCurrentRow(0);
+        box.acceptOn(list); // a double-click takes the item
         list->setMinimumHeight(qMin(12, int(items.size()) + 1) * 20);
         if (!box.exec() || list->currentRow() < 0)
             return std::nullopt;

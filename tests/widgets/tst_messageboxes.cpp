@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -128,6 +130,45 @@ private slots:
                  QStringList({"bt_cancelar:Cancelar:Cancelar", "bt_descartar:&Descartar:Descartar",
                               "bt_salvar:&Salvar:Salvar"}));
         QCOMPARE(int(given), choice);
+    }
+
+    // A line of text or an item of a list: what was typed or chosen on OK, none on Cancelar.
+    void textAndChoice_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("OK") << "bt_ok" << "paciente viajou" << 1;
+        QTest::newRow("Cancelar") << "bt_cancelar" << QString() << -1;
+    }
+    void textAndChoice()
+    {
+        QFETCH(QString, press);
+        QFETCH(QString, typed);
+        QFETCH(int, chosen);
+        const auto answer = [&](const char *box, const std::function<void(QWidget *)> &fill) {
+            QTimer::singleShot(0, [&, box, fill] {
+                QWidget *dialog = QApplication::activeModalWidget();
+                QVERIFY(dialog);
+                QCOMPARE(dialog->objectName(), QLatin1String(box));
+                fill(dialog);
+                QTest::mouseClick(dialog->findChild<QAbstractButton *>(press), Qt::LeftButton);
+            });
+        };
+        answer("dlg_texto", [](QWidget *dialog) {
+            auto *edit = dialog->findChild<QLineEdit *>("ed_texto");
+            QCOMPARE(edit->accessibleName(), QStringLiteral("Motivo:"));
+            QCOMPARE(edit->maxLength(), 20);
+            QTest::keyClicks(edit, "paciente viajou");
+        });
+        const std::optional<QString> text = Dialogs::current().askText("Motivo:", QString(), 20);
+        QCOMPARE(text.value_or(QString()), typed);
+        QCOMPARE(text.has_value(), !typed.isNull());
+        answer("dlg_escolha", [](QWidget *dialog) {
+            dialog->findChild<QListWidget *>("lst_escolha")->setCurrentRow(1);
+        });
+        const std::optional<int> item = Dialogs::current().choose("Escolha:", {"A", "B"});
+        QCOMPARE(item.value_or(-1), chosen);
     }
 };
 
