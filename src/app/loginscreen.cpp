@@ -48,10 +48,10 @@ LoginScreen::LoginScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
     dbl_prof_log->setListField(QStringLiteral("nome_prof"));
     dbl_prof_log->setDropDownRows(10);
     Accessibility::setCaption(dbl_prof_log, userCaption);
+    dbl_prof_log->installEventFilter(this);
 
     auto *passwordCaption = place<QLabel>(this, "lb_senha_log", QStringLiteral("Senha   :"));
     passwordCaption->setFont(tahoma(24));
-    dbl_prof_log->installEventFilter(this);
     ed_senha_log = place<QLineEdit>(this, "ed_senha_log");
     ed_senha_log->setFont(tahoma(21));
     ed_senha_log->setEchoMode(QLineEdit::Password);

@@ -56,16 +56,16 @@ bool MenuKeys::barKey(int key, Qt::KeyboardModifiers modifiers, const QString &t
     // AltGr comes with Ctrl on some systems: that is typing, not a menu.
     if (!(modifiers & Qt::AltModifier) || (modifiers & (Qt::ControlModifier | Qt::MetaModifier)))
         return false;
-    if (key < Qt::Key_Space || key > Qt::Key_AsciiTilde)
-        return false;
-    const QChar typed = QChar(key).toUpper();
-    for (const auto &[item, letter] : std::as_const(m_items))
-        if (letter == typed && usable(item)) {
-            open(item);
-            return true;
-        }
+    if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
+        const QChar typed = QChar(key).toUpper();
+        for (const auto &[item, letter] : std::as_const(m_items))
+            if (letter == typed && usable(item)) {
+                open(item);
+                return true;
+            }
+    }
     // Not a menu's key: it types nothing either.
-    return !text.isEmpty();
+    return !text.isEmpty() && text.at(0).isPrint();
 }
 
 bool MenuKeys::isOurs(const QMenu *menu) const

@@ -40,14 +40,14 @@ QStringList reachable(QWidget *screen)
 
 } // namespace
 
-// Tab walks every screen in reading order, top to bottom and left to right, through its
-// grids (which Tab leaves) and back to the first control; what is hidden or disabled is
-// skipped.
+// The program from the keyboard alone: Tab walks every screen in reading order (top to
+// bottom, left to right, through grids that Tab leaves, skipping what is hidden or
+// disabled), the login list takes a typed name, the menus open with Alt and F10, and a
+// whole booking is made with key presses.
 class TestKeyboard : public WorkstationTest
 {
     Q_OBJECT
 
-private slots:
     // Presses Tab until the control has the focus, as a user looking for it would.
     [[nodiscard]] bool tabTo(const QString &name)
     {
@@ -61,6 +61,7 @@ private slots:
 
     QWidget *front() const { return window->frontPanel(); }
 
+private slots:
     void initTestCase()
     {
         TestDatabase::reset();
