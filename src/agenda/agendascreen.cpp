@@ -249,11 +249,12 @@ void AgendaScreen::connectHandlers()
 
 void AgendaScreen::setTabOrders()
 {
-    const QList<QWidget *> order{dbl_prof_cria_ag, cb_alm_ini, cb_alm_fim,       rg_int_age,
-                                 dtp_ini_ag,       dtp_fim_ag, bt_gera_agenda,   chb_dom,
-                                 chb_seg,          chb_ter,    chb_qua,          chb_qui,
-                                 chb_sex,          chb_sab,    cb_hr_ini_agenda, cb_hr_fim_agenda,
-                                 cal_gera_age,     ListBox1,   dbg_abre_agenda};
+    // Reading order, which is also the order in which the inputs are revealed.
+    const QList<QWidget *> order{dbl_prof_cria_ag, dtp_ini_ag,   dtp_fim_ag,       chb_dom,
+                                 chb_seg,          chb_ter,      chb_qua,          chb_qui,
+                                 chb_sex,          chb_sab,      cb_hr_ini_agenda, cb_hr_fim_agenda,
+                                 rg_int_age,       cb_alm_ini,   cb_alm_fim,       bt_gera_agenda,
+                                 ListBox1,         cal_gera_age, dbg_abre_agenda};
     QList<QWidget *> chain;
     for (QWidget *w : order) {
         if (w == rg_int_age) // the group takes no focus itself; its items do

@@ -17,6 +17,7 @@
 #include "readlist.h"
 #include "schedulingqueries.h"
 #include "schema.h"
+#include "taborder.h"
 #include "tdm.h"
 
 #include <QDate>
@@ -131,6 +132,12 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
         edit->setFieldReadOnly(true);
         Accessibility::setCaption(edit, caption);
     }
+    // Tab as the screen reads: the number, the fields line by line, the list, the buttons.
+    QList<QWidget *> chain{ed_pront_pac};
+    for (const char *name : {"DBEdit2", "DBEdit5", "DBEdit10", "DBEdit28", "DBEdit27", "DBEdit29",
+                             "DBEdit30", "DBEdit38", "DBEdit24"})
+        chain << findChild<QWidget *>(QLatin1String(name));
+    setTabChain(chain << DBGrid1 << Button3 << bt_encerrar_atend);
 
     Handler::on(DBGrid1, &DbGrid::dblClick, this, [this] { DBGrid1DblClick(); });
     Handler::on(ed_pront_pac, &QLineEdit::returnPressed, this, [this] { loadTypedPatient(); });

@@ -4,6 +4,7 @@
 #include "bookingrules.h"
 #include "connection.h"
 #include "dialogs.h"
+#include "gridkeys.h"
 #include "handler.h"
 #include "pixelfont.h"
 #include "place.h"
@@ -70,7 +71,7 @@ DayViewScreen::DayViewScreen(Tdm &dm, QWidget *parent)
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->setWordWrap(true);
-    m_table->setTabKeyNavigation(false);
+    GridKeys::apply(m_table);
     m_table->verticalHeader()->setDefaultSectionSize(rowHeight);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->installEventFilter(this);

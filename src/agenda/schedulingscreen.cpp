@@ -23,6 +23,7 @@
 #include "schema.h"
 #include "slotbooking.h"
 #include "slotquestions.h"
+#include "taborder.h"
 #include "tdm.h"
 #include "writerunner.h"
 
@@ -182,6 +183,9 @@ void SchedulingScreen::buildBookingControls()
     Accessibility::setCaption(dbg_proximos_agend, lbl_proximos_agend);
     dbg_proximos_agend->installEventFilter(this);
     m_nextChoice = new GridChoice(dbg_proximos_agend);
+    // Tab reads the buttons line by line, "Historico" before "Desfazer".
+    setTabChain({bt_marcar_agend, bt_desmarcar_agend, bt_historico_agend, bt_desfazer_agend,
+                 dbg_proximos_agend});
 }
 
 void SchedulingScreen::connectBookingHandlers()

@@ -8,13 +8,27 @@
 #include "place.h"
 #include "tdm.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-namespace {} // namespace
+namespace {
+
+// Names compare as typed on any keyboard: case- and accent-blind.
+QString folded(const QString &text)
+{
+    QString plain;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            plain.append(c.toCaseFolded());
+    return plain;
+}
+
+} // namespace
 
 LoginScreen::LoginScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
 {
@@ -34,6 +48,7 @@ LoginScreen::LoginScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm)
     dbl_prof_log->setListField(QStringLiteral("nome_prof"));
     dbl_prof_log->setDropDownRows(10);
     Accessibility::setCaption(dbl_prof_log, userCaption);
+    dbl_prof_log->installEventFilter(this);
 
     auto *passwordCaption = place<QLabel>(this, "lb_senha_log", QStringLiteral("Senha   :"));
     passwordCaption->setFont(tahoma(24));
@@ -88,6 +103,8 @@ void LoginScreen::enter()
 
 void LoginScreen::dbl_prof_logClick()
 {
+    if (m_keying)
+        return;
     ed_senha_log->setFocus();
 }
 
@@ -97,8 +114,48 @@ void LoginScreen::ed_senha_logKeyDown(int key)
         bt_acessarClick();
 }
 
+bool LoginScreen::typeAhead(const QString &text)
+{
+    if (!m_typed.isValid() || m_typed.elapsed() > QApplication::keyboardInputInterval())
+        m_search.clear();
+    // A space starts no name: alone it opens the list, as it always did.
+    if (text.isEmpty() || !text.at(0).isPrint() || (m_search.isEmpty() && text == u" "))
+        return false;
+    m_typed.start();
+    const ClientDataSet &log = *m_dm.cds_log;
+    const int nameField = log.isActive() ? log.fieldIndex(QStringLiteral("nome_prof")) : -1;
+    if (nameField < 0)
+        return true;
+    const QString wanted = folded(m_search + text);
+    for (int row = 0; row < log.recordCount(); ++row)
+        if (folded(log.displayTextAt(row, nameField)).startsWith(wanted)) {
+            m_search += text;
+            // Shown and made current, with no pick: the focus stays for the next letter.
+            dbl_prof_log->setKeyValue(log.valueAt(row, log.fieldIndex(QStringLiteral("id_prof"))));
+            return true;
+        }
+    return true;
+}
+
 bool LoginScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    // Typing picks a name by its start, letter after letter; Enter or Tab goes on to the
+    // password.
+    if (watched == dbl_prof_log && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            m_search.clear();
+            ed_senha_log->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        if ((key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier &&
+            typeAhead(key->text()))
+            return true;
+        // The list's own keys (arrows, Home, Space) choose as well, and stay there too.
+        const QScopedValueRollback keying(m_keying, true);
+        static_cast<QObject *>(dbl_prof_log)->event(event);
+        return true;
+    }
     if (watched == ed_senha_log && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

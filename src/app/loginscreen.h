@@ -4,6 +4,7 @@
 
 #include "screen.h"
 
+#include <QElapsedTimer>
 #include <QVariant>
 
 class Tdm;
@@ -37,10 +38,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A typed key while the list has the focus: false leaves it to the list.
+    bool typeAhead(const QString &text);
+
     DbLookupComboBox *dbl_prof_log;
     QLineEdit *ed_senha_log;
     QPushButton *bt_acessar;
 
     Tdm &m_dm;
     QVariant m_loggedIn;
+    QString m_search; // the start of a name typed so far
+    QElapsedTimer m_typed;
+    bool m_keying = false; // a key, not a pick from the open list, chose the name
 };

@@ -10,6 +10,7 @@
 #include "handler.h"
 #include "insurerscreen.h"
 #include "loginscreen.h"
+#include "menukeys.h"
 #include "patientscreen.h"
 #include "patientsearch.h"
 #include "pricetablescreen.h"
@@ -56,15 +57,16 @@ struct TopMenu
     const char *name;
     const char *caption;
     LoginOutcome profile; // the login profile that shows it
+    char key;             // Alt+key opens it; unique among the menus of one profile
 };
 
 const TopMenu topMenus[] = {
-    {"Paciente1", "Paciente", LoginOutcome::FullMenu},
-    {"Convenio1", "Convenio", LoginOutcome::FullMenu},
-    {"Agenda1", "Agenda", LoginOutcome::FullMenu},
-    {"Profissional1", "Profissional", LoginOutcome::FullMenu},
-    {"Preferenciasdosistema1", "Preferencias do sistema", LoginOutcome::FullMenu},
-    {"Atendimento1", "Atendimento", LoginOutcome::AttendanceOnly},
+    {"Paciente1", "Paciente", LoginOutcome::FullMenu, 'P'},
+    {"Convenio1", "Convenio", LoginOutcome::FullMenu, 'C'},
+    {"Agenda1", "Agenda", LoginOutcome::FullMenu, 'A'},
+    {"Profissional1", "Profissional", LoginOutcome::FullMenu, 'R'},
+    {"Preferenciasdosistema1", "Preferencias do sistema", LoginOutcome::FullMenu, 'S'},
+    {"Atendimento1", "Atendimento", LoginOutcome::AttendanceOnly, 'A'},
 };
 
 } // namespace
@@ -117,6 +119,7 @@ Tf_prin_tolvana::Tf_prin_tolvana(QWidget *parent)
 
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto *keys = new MenuKeys(bar);
     for (const TopMenu &top : topMenus) {
         const QString name = QLatin1String(top.name);
         QMenu *menu = nullptr;
@@ -145,6 +148,7 @@ Tf_prin_tolvana::Tf_prin_tolvana(QWidget *parent)
             });
         }
         item->setObjectName(name);
+        keys->add(item, QLatin1Char(top.key));
         m_menus.append({item, top.profile});
         // Nothing is reachable before login.
         showMenu(item, false);

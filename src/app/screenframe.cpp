@@ -25,4 +25,6 @@ ScreenFrame::ScreenFrame(QWidget *screen, QSize extent, QWidget *parent) : QScro
     if (!screen->layout())
         screen->setMinimumSize(placedExtent(screen).expandedTo(extent));
     setWidget(screen);
+    // The screen's controls take the focus; the frame around them is no stop of Tab.
+    setFocusPolicy(Qt::NoFocus);
 }

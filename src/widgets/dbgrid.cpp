@@ -5,6 +5,7 @@
 #include "datasource.h"
 #include "dialogs.h"
 #include "field.h"
+#include "gridkeys.h"
 #include "handler.h"
 
 #include <QHeaderView>
@@ -23,7 +24,7 @@ DbGrid::DbGrid(QWidget *parent)
                     QAbstractItemView::SelectedClicked);
     setSortingEnabled(false);
     setWordWrap(false);
-    setTabKeyNavigation(true);
+    GridKeys::apply(this, [this] { emit dblClick(); });
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionsClickable(true);
@@ -229,6 +230,18 @@ void DbGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTableView::mouseDoubleClickEvent(event);
     emit dblClick();
+}
+
+void DbGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in a cell leaves the grid, as it does from a cell not being edited.
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    if (!next && hint != QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    focusNextPrevChild(next);
 }
 
 QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

@@ -12,7 +12,8 @@ class DataSource;
 // selected cell follows the dataset's current row and clicking a row moves the dataset.
 // Cells are edited in place into the dataset (the row is posted when the user leaves it);
 // Ctrl+Delete deletes the current row after "Delete record?". A title click sends
-// titleClick and sorts nothing by itself.
+// titleClick and sorts nothing by itself. Tab leaves the grid, the arrows move inside it and
+// Enter on a row sends dblClick as a double-click does.
 class DbGrid : public QTableView
 {
     Q_OBJECT
@@ -52,6 +53,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void changeEvent(QEvent *event) override;

@@ -429,12 +429,13 @@ private slots:
         choose("cb_hr_ini_agenda", "8");
         choose("cb_hr_fim_agenda", "9");
         chooseInterval("60");
+        // Reading order, top to bottom: the inputs as they are revealed, the generation's
+        // lines at their right, then the calendar and the day's slots.
         const QStringList expected{
-            "dbl_prof_cria_ag", "cb_alm_ini", "cb_alm_fim",       "rg_int_age",
-            "dtp_ini_ag",       "dtp_fim_ag", "bt_gera_agenda",   "chb_dom",
-            "chb_seg",          "chb_ter",    "chb_qua",          "chb_qui",
-            "chb_sex",          "chb_sab",    "cb_hr_ini_agenda", "cb_hr_fim_agenda",
-            "cal_gera_age",     "ListBox1",   "dbg_abre_agenda"};
+            "dbl_prof_cria_ag", "dtp_ini_ag",       "dtp_fim_ag",   "chb_dom",        "chb_seg",
+            "chb_ter",          "chb_qua",          "chb_qui",      "chb_sex",        "chb_sab",
+            "cb_hr_ini_agenda", "cb_hr_fim_agenda", "rg_int_age",   "cb_alm_ini",     "cb_alm_fim",
+            "bt_gera_agenda",   "ListBox1",         "cal_gera_age", "dbg_abre_agenda"};
         QStringList chain;
         QWidget *w = find<QWidget>("dbl_prof_cria_ag");
         do {

@@ -144,10 +144,13 @@ private slots:
                 QTest::keyClick(button, Qt::Key_Space);
                 QTest::mouseClick(button, Qt::LeftButton);
             }
-            // Keys reach whatever has the focus, as a user's or the bus's typing does.
+            // Keys reach whatever has the focus, as a user's or the bus's typing does; the
+            // screen in front, which the login may use, answers them as it should (Enter in
+            // the login list goes on to the password, Enter there tries the login).
             for (QWidget *control : screen->findChildren<QWidget *>()) {
                 control->setFocus();
-                if (QWidget *focus = QApplication::focusWidget()) {
+                if (QWidget *focus = QApplication::focusWidget();
+                    focus && !front->isAncestorOf(focus)) {
                     QTest::keyClick(focus, Qt::Key_Return);
                     QTest::keyClick(focus, Qt::Key_Delete, Qt::ControlModifier);
                 }

@@ -98,6 +98,31 @@ private slots:
         QCOMPARE(grid->currentIndex().row(), 0);
     }
 
+    // The arrows move inside, Enter on a row is a double-click, and Tab leaves the grid,
+    // from a cell being edited too (the cell is stored, no other cell opens).
+    void keysMoveInsideEnterActsTabLeaves()
+    {
+        QSignalSpy doubleClicks(grid.get(), &DbGrid::dblClick);
+        clickCell(1, 3);
+        QTest::keyClick(grid.get(), Qt::Key_Down);
+        QCOMPARE(dm->cds_pac->recNo(), 2);
+        QTest::keyClick(grid.get(), Qt::Key_Return);
+        QCOMPARE(doubleClicks.size(), 1);
+        QVERIFY(!grid->tabKeyNavigation());
+
+        grid->edit(grid->currentIndex());
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Rita"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(dm->cds_pac->value("mae_pac").toString(), QStringLiteral("Rita"));
+        QCOMPARE(grid->currentIndex(), grid->model()->index(2, 3));
+        for (const QLineEdit *open : grid->viewport()->findChildren<QLineEdit *>())
+            QVERIFY(!open->isVisible());
+    }
+
     void cellEditsGoIntoTheChangeLogWhenTheRowIsLeft()
     {
         typeIntoCell(1, 3, QStringLiteral("Rita"));
