@@ -9,7 +9,6 @@
 #include "dbedit.h"
 #include "dbgrid.h"
 #include "dialogs.h"
-#include "fieldlabels.h"
 #include "handler.h"
 #include "numberedit.h"
 #include "patientload.h"
@@ -104,7 +103,7 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
     ed_pront_pac->setFont(small);
     Accessibility::setCaption(ed_pront_pac, Label66);
 
-    // Each field's own name is its caption; screen readers say the field's words.
+    // Each field's own name is its caption.
     const struct
     {
         const char *label, *edit, *caption, *field;
@@ -131,7 +130,6 @@ AttendanceScreen::AttendanceScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
         edit->setDataField(QLatin1String(f.field));
         edit->setFieldReadOnly(true);
         Accessibility::setCaption(edit, caption);
-        edit->setAccessibleName(FieldLabels::of(QLatin1String(f.field)));
     }
 
     Handler::on(DBGrid1, &DbGrid::dblClick, this, [this] { DBGrid1DblClick(); });
