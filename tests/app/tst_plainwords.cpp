@@ -106,10 +106,20 @@ private slots:
                          qPrintable(title + " is cut short"));
             }
         }
-        for (const QLabel *label : screen->findChildren<QLabel *>())
+        for (const QLabel *label : screen->findChildren<QLabel *>()) {
             if (!kept.contains(label->text()))
                 QVERIFY2(!columnName(label->text()),
                          qPrintable(label->objectName() + ": " + label->text()));
+            // No control covers the end of a caption.
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const QRect wanted(label->pos(), label->sizeHint());
+            for (const QWidget *other :
+                 label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (other->isVisible() && !qobject_cast<const QLabel *>(other) &&
+                    other->geometry().intersects(wanted))
+                    QFAIL(qPrintable(other->objectName() + " covers " + label->text()));
+        }
     }
 
     // What goes wrong underneath each screen's main actions reaches the staff as a sentence in
