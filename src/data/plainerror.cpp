@@ -10,12 +10,21 @@ Q_LOGGING_CATEGORY(lcError, "tolvana.error")
 
 namespace {
 
-// The list's own refusals that the staff have always read in these words.
+// The refusals that the staff have always read in these words.
 const char *const keptWordings[] = {
     "Must apply updates before refreshing data",
     "Cannot perform this operation on a closed dataset",
     "Dataset not in edit or insert mode",
+    "List index out of bounds (-1)",
 };
+
+bool keptAsWorded(const QString &text)
+{
+    for (const char *wording : keptWordings)
+        if (text.endsWith(QLatin1String(wording)))
+            return true;
+    return false;
+}
 
 QString sentenceFor(unsigned code)
 {
@@ -133,11 +142,8 @@ QString PlainError::of(const std::exception &error)
 {
     if (const auto *input = dynamic_cast<const InputError *>(&error))
         return input->message();
-    if (const auto *db = dynamic_cast<const DatabaseError *>(&error)) {
-        for (const char *wording : keptWordings)
-            if (db->message().endsWith(QLatin1String(wording)))
-                return db->message();
-        return plain(db->message(), db->code());
-    }
-    return plain(QString::fromUtf8(error.what()));
+    if (const auto *db = dynamic_cast<const DatabaseError *>(&error))
+        return keptAsWorded(db->message()) ? db->message() : plain(db->message(), db->code());
+    const QString text = QString::fromUtf8(error.what());
+    return keptAsWorded(text) ? text : plain(text);
 }

@@ -61,6 +61,9 @@ private slots:
         QTest::newRow("library") << "library"
                                  << "std::bad_alloc" << 0u
                                  << "A operacao nao foi concluida por um erro inesperado.";
+        QTest::newRow("a list's refusal as worded")
+            << "library"
+            << "List index out of bounds (-1)" << 0u << "List index out of bounds (-1)";
         QTest::newRow("library, own sentence")
             << "library"
             << "A foto nao cabe no cadastro do profissional; use uma imagem menor." << 0u
