@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "agendaqueries.h"
+#include "captionfit.h"
 #include "databaseerror.h"
 #include "datebox.h"
 #include "dayslotcolour.h"
@@ -182,6 +183,7 @@ void AgendaScreen::buildControls()
     cal_gera_age->setSelectedDate(QDate(2020, 8, 16));
     cal_gera_age->setCurrentPage(2020, 8);
     Accessibility::setCaption(cal_gera_age, Label60);
+    fitCaption(Label60, 311 - 2); // the day slot list starts at 311 a few pixels lower
 
     ListBox1 = place<QListWidget>(this, "ListBox1", QString(), QRect(440, 67, 329, 342));
     ListBox1->setUniformItemSizes(true);

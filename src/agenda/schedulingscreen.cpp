@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "agendahistory.h"
+#include "captionfit.h"
 #include "clientdataset.h"
 #include "dayslotcolour.h"
 #include "dbgrid.h"
@@ -54,6 +55,7 @@ SchedulingScreen::SchedulingScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
         place<NumberEdit>(this, "ed_busca_dados_agend", QString(), QRect(226, 14, 64, 21));
     ed_busca_dados_agend->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Accessibility::setCaption(ed_busca_dados_agend, Label78);
+    fitCaption(Label78, 226 - 2);
 
     bt_dados_agend = place<QPushButton>(this, "bt_dados_agend", QStringLiteral("Busaca dados"),
                                         QRect(296, 13, 100, 25));
@@ -148,6 +150,7 @@ void SchedulingScreen::buildBookingControls()
     cb_proced_agend->setInsertPolicy(QComboBox::NoInsert);
     cb_proced_agend->setMaxVisibleItems(15);
     Accessibility::setCaption(cb_proced_agend, lbl_proced_agend);
+    fitCaption(lbl_proced_agend, 510 - 2);
     // The slot's column holds 70 characters; more would be cut when booking.
     FieldLink::capLength(cb_proced_agend->lineEdit(), SlotBooking::nameColumnSize);
 

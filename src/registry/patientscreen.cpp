@@ -53,11 +53,12 @@ PatientScreen::PatientScreen(Tdm &dm, QWidget *parent) : Screen(parent), m_dm(dm
     // The list.
     dbg_pac = place<DbGrid>(this, "dbg_pac", QStringLiteral("Pacientes"));
     dbg_pac->setDataSource(dm.ds_pac);
-    dbg_pac->addColumn(QStringLiteral("Id_paciente"), QStringLiteral("Id_paciente"), 90);
-    dbg_pac->addColumn(QStringLiteral("nome_pac"), QStringLiteral("nome_pac"), 330);
-    dbg_pac->addColumn(QStringLiteral("nascimento"), QStringLiteral("nascimento"), 100);
-    dbg_pac->addColumn(QStringLiteral("mae_pac"), QStringLiteral("mae_pac"), 330);
-    dbg_pac->addColumn(QStringLiteral("cpf"), QStringLiteral("cpf"), 130);
+    // The titles are the fields' words (FieldLabels); sort orders keep the fields' names.
+    dbg_pac->addColumn(QStringLiteral("Id_paciente"), QString(), 90);
+    dbg_pac->addColumn(QStringLiteral("nome_pac"), QString(), 330);
+    dbg_pac->addColumn(QStringLiteral("nascimento"), QString(), 100);
+    dbg_pac->addColumn(QStringLiteral("mae_pac"), QString(), 330);
+    dbg_pac->addColumn(QStringLiteral("cpf"), QString(), 130);
     popup_pac = new QMenu(dbg_pac);
     popup_pac->setObjectName(QStringLiteral("popup_pac"));
     dbg_pac->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -68,7 +68,7 @@ PriceTableScreen::PriceTableScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
     dbg_tabela->setReadOnly(true);
     const struct
     {
-        const char *field, *title;
+        const char *field, *title; // no title: the field's words (FieldLabels)
         int width;
     } columns[] = {
         {"Id_proced", "ID", 60},
@@ -79,17 +79,17 @@ PriceTableScreen::PriceTableScreen(Tdm &dm, QWidget *parent) : Screen(parent), m
         {"orgao_proced", "Orgao", 70},
         {"jejum_proced", "Jejum ?", 70},
         {"acomp_proced", "Acompanhante ?", 120},
-        {"compet_proced", "compet_proced", 110},
+        {"compet_proced", nullptr, 110},
         {"convenio_id", "Convenio", 80},
-        {"vl_p_inst", "vl_p_inst", 80},
-        {"vl_prof", "vl_prof", 80},
-        {"vl_prof_anest", "vl_prof_anest", 100},
-        {"vl_protese", "vl_protese", 80},
-        {"vl_equipamento_anest", "vl_equipamento_anest", 150},
+        {"vl_p_inst", nullptr, 80},
+        {"vl_prof", nullptr, 80},
+        {"vl_prof_anest", nullptr, 100},
+        {"vl_protese", nullptr, 80},
+        {"vl_equipamento_anest", nullptr, 150},
     };
     for (const auto &column : columns)
-        dbg_tabela->addColumn(QLatin1String(column.field), QLatin1String(column.title),
-                              column.width);
+        dbg_tabela->addColumn(QLatin1String(column.field),
+                              column.title ? QLatin1String(column.title) : QString(), column.width);
     page->addWidget(dbg_tabela, 1);
 
     Handler::on(dbl_convenio, &DbLookupComboBox::picked, this, [this] { dbl_convenioClick(); });

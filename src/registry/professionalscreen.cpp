@@ -69,6 +69,7 @@ ProfessionalScreen::ProfessionalScreen(Tdm &dm, QWidget *parent) : Screen(parent
         return bytes;
     });
     Accessibility::setCaption(DBImage2, photoCaption);
+    DBImage2->setAccessibleName(QStringLiteral("Foto do profissional"));
     photo->addWidget(photoCaption);
     photo->addWidget(DBImage2);
     photo->addStretch();
@@ -132,7 +133,8 @@ void ProfessionalScreen::buildFields(QGridLayout *grid)
         {"DBEdit35", "bairro_end_prof", "Bairro", Item::Edit, 6, 1, 1},
         {"DBEdit36", "cidade_prof", "Cidade", Item::Edit, 6, 2, 1},
         {"DBEdit25", "id_empresa_prof", "ID da empresa", Item::Edit, 7, 0, 1},
-        {"DBEdit26", "id_relacionamento_prof", "id_relacionamento_prof", Item::Edit, 7, 1, 1},
+        {"DBEdit26", "id_relacionamento_prof", "id_relacionamento_prof", Item::Edit, 7, 1, 1,
+         "ID de relacionamento"},
     };
     FieldTable::Hooks hooks;
     hooks.prepare = [this](const Item &item, QWidget *control) {

@@ -2,6 +2,7 @@
 
 #include "databaseerror.h"
 #include "dialogs.h"
+#include "plainerror.h"
 #include "rejectionmessage.h"
 #include "statusline.h"
 #include "writerunner.h"
@@ -91,7 +92,7 @@ RegistrySave::Outcome RegistrySave::apply(ClientDataSet &list, QWidget *saveButt
         list.open();
         moveToKey(list, told.keyField, key);
     } catch (const DatabaseError &e) {
-        reloadError = e.message();
+        reloadError = PlainError::of(e);
     }
     Dialogs::current().inform(message(rejected, stored, reloadError));
     return Outcome::Refused;

@@ -1,5 +1,7 @@
 #include "rejectionmessage.h"
 
+#include "plainerror.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -13,7 +15,9 @@ QString reasonText(const QString &reason)
                               "carregado nesta");
     if (reason == QLatin1String("Update affected more than 1 record."))
         return QStringLiteral("a alteracao atingiria mais de um cadastro");
-    return QStringLiteral("o banco de dados recusou a gravacao (%1)").arg(reason);
+    // The server's own words go to the log.
+    return PlainError::plain(
+        QStringLiteral("o banco de dados recusou a gravacao (%1)").arg(reason));
 }
 
 QString shown(const QVariant &value)

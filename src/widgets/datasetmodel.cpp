@@ -2,7 +2,18 @@
 
 #include "clientdataset.h"
 #include "field.h"
+#include "fieldlabels.h"
 #include "handler.h"
+
+namespace {
+
+// A column given no title of its own shows the words of its field.
+template <typename Column> QString title(const Column &column)
+{
+    return column.title.isEmpty() ? FieldLabels::of(column.field) : column.title;
+}
+
+} // namespace
 
 DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent)
 {
@@ -125,7 +136,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (role) {
     case Qt::DisplayRole:
-        return m_columns[section].title;
+        return title(m_columns[section]);
     case Qt::FontRole:
         return titleFont(section);
     default:
@@ -154,8 +165,7 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     const Column &column = m_columns[index.column()];
     const QString field = column.field;
     const bool done = Handler::run([&] {
-        FieldText::refuseControlCharacters(text, column.title.isEmpty() ? field : column.title,
-                                           false);
+        FieldText::refuseControlCharacters(text, title(column), false);
         if (ds->recNo() != index.row())
             ds->moveTo(index.row());
         ds->edit();

@@ -66,12 +66,23 @@ ClientDataSet *DbGrid::dataSet() const
     return m_model->dataSet();
 }
 
+namespace {
+
+// Room that the header takes beside a title's text.
+constexpr int titleMargin = 12;
+
+} // namespace
+
 int DbGrid::addColumn(const QString &field, const QString &title, int width)
 {
     const int column = m_model->addColumn(field, title);
     m_widths.append(width);
+    // A width given never cuts the title short.
+    const QString shown = m_model->headerData(column, Qt::Horizontal).toString();
     if (width >= 0)
-        setColumnWidth(column, width);
+        setColumnWidth(
+            column, qMax(width, QFontMetrics(m_model->titleFont(column)).horizontalAdvance(shown) +
+                                    titleMargin));
     applyDefaultWidths();
     return column;
 }

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +35,23 @@ QMessageBox::StandardButton standardButton(Dialogs::Answer answer)
     return QMessageBox::Cancel;
 }
 
+// A box is only as wide as its text and buttons, and some window managers cut a title
+// that does not fit short ("Tolv..."). A spacer as wide as the title and the title bar's
+// icon and buttons keeps it whole.
+void fitTitle(QMessageBox &box)
+{
+    // The title bar's font is the system's, often larger and bold: count it a fifth wider.
+    constexpr int titleBarButtons = 110;
+    const int titleWidth =
+        box.fontMetrics().horizontalAdvance(box.windowTitle()) * 6 / 5 + titleBarButtons;
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int wanted = std::min(titleWidth, 640);
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 // Our own button texts, without accents like every text of the program (Qt's translation
 // says "Não"), and names that screen readers and acceptance checks can find.
 int run(QMessageBox &box, const char *name)
@@ -58,6 +76,7 @@ int run(QMessageBox &box, const char *name)
             button->setAccessibleName(QLatin1String(b.spoken));
         }
     }
+    fitTitle(box);
     Accessibility::exposeObjectNames(&box);
     return box.exec();
 }

@@ -1,8 +1,7 @@
 #include "handler.h"
 
-#include "databaseerror.h"
 #include "dialogs.h"
-#include "inputerror.h"
+#include "plainerror.h"
 
 #include <QtDebug>
 
@@ -37,11 +36,7 @@ QString Handler::errorText(const QString &message)
 
 QString Handler::messageOf(const std::exception &error)
 {
-    if (const auto *db = dynamic_cast<const DatabaseError *>(&error))
-        return db->message();
-    if (const auto *input = dynamic_cast<const InputError *>(&error))
-        return input->message();
-    return QString::fromUtf8(error.what());
+    return PlainError::of(error);
 }
 
 bool Handler::run(const std::function<void()> &handler)

@@ -72,6 +72,15 @@ private slots:
         QCOMPARE(model->rowCount(), 0);
     }
 
+    // A column added without a title shows the staff's words for its field.
+    void aColumnWithoutTitleShowsItsFieldsWords()
+    {
+        const int column = grid->addColumn(QStringLiteral("mae_pac"), QString());
+        QCOMPARE(grid->model()->headerData(column, Qt::Horizontal).toString(),
+                 QStringLiteral("Nome da mae"));
+        QCOMPARE(grid->columnField(column), QStringLiteral("mae_pac"));
+    }
+
     void aTitleClickIsSignalledAndSortsNothing()
     {
         QSignalSpy clicks(grid.get(), &DbGrid::titleClick);

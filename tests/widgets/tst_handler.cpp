@@ -58,7 +58,9 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Server has gone away"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Server has gone away"));
         QVERIFY(!Handler::run([] { fail("Lost connection to server during query"); }));
-        QCOMPARE(dialogs.errors, QStringList{"Lost connection to server during query."});
+        // The library's English goes to the log; the box says it in plain words.
+        QCOMPARE(dialogs.errors,
+                 QStringList{"A operacao nao foi concluida por um erro inesperado."});
         QCOMPARE(dialogs.openDuring, QList<bool>{true});
         QVERIFY(!Handler::errorBoxOpen());
     }

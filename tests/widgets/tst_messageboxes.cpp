@@ -110,6 +110,38 @@ private slots:
         QCOMPARE(int(given), answer);
     }
 
+    // A short text under a long title: the box is wide enough for the whole title, so that
+    // no window manager cuts it.
+    void titleIsNotCut_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("program") << "Tolvana";
+        QTest::newRow("program and version") << "Tolvana 1.12.105.2234";
+        QTest::newRow("long") << "Tolvana 1.12.105.2234 - Clinica de Olhos Sao Lucas - Recepcao";
+    }
+    void titleIsNotCut()
+    {
+        QFETCH(QString, title);
+        QWidget window;
+        window.setWindowTitle(title);
+        Dialogs::setParentWindow(&window);
+        int width = 0, titleWidth = 0;
+        QString shownTitle;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            width = box->width();
+            shownTitle = box->windowTitle();
+            titleWidth = box->fontMetrics().horizontalAdvance(shownTitle);
+            box->accept();
+        });
+        Dialogs::current().inform("Email invalido");
+        Dialogs::setParentWindow(nullptr);
+        QCOMPARE(shownTitle, title);
+        // The title bar also holds the window's icon and its buttons.
+        QVERIFY2(width >= titleWidth + 100, qPrintable(QString::number(width)));
+    }
+
     void unsavedChangesQuestion_data()
     {
         QTest::addColumn<QString>("press");
