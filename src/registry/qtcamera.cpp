@@ -49,6 +49,11 @@ QtCamera::QtCamera()
         m_backend.reset(make([this](const QImage &frame) { deliver(frame); }));
 }
 
+bool QtCamera::moduleFound()
+{
+    return factory() != nullptr;
+}
+
 QtCamera::~QtCamera()
 {
     // Stops the device, and with it the frames, while this object can still take them.

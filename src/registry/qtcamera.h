@@ -15,6 +15,9 @@ public:
     QtCamera();
     ~QtCamera() override;
 
+    // Whether the camera module was found and loaded (loads it on the first call).
+    static bool moduleFound();
+
     QStringList devices() const override;
     bool start(const QString &name) override;
     void stop() override;
