@@ -1,7 +1,7 @@
 // How long the user waits for the program's first screen: the time from the start of the
-// process to the first paint of the login screen, the program started as tolvana_windows
-// starts it (connection, data module, reports, main window shown maximized). "bare" times an
-// empty QMainWindow shown the same way, the reference.
+// process to the first paint of the login screen, the program started by the same function
+// as tolvana (settings, connection, data module, update check, reports, main window shown
+// maximized). "bare" times an empty QMainWindow shown the same way, the reference.
 //
 //   bench_startup tolvana|bare START_NS
 //
@@ -13,13 +13,8 @@
 // "key=value" lines; the figures are seconds since START_NS.
 #include "benchoutput.h"
 #ifndef STARTUP_BARE
-#include "connectiontrial.h"
 #include "mainwindow.h"
-#include "rvs.h"
-#include "settings.h"
 #include "startup.h"
-#include "tdm.h"
-#include "translations.h"
 #endif
 
 #include <QApplication>
@@ -79,25 +74,16 @@ int bare(QApplication &app)
 #ifndef STARTUP_BARE
 int tolvana(QApplication &app)
 {
-    Startup::applyLocaleAndFont(app);
-    Translations::install(app);
-    Tf_prin_tolvana window;
-    const Settings settings = Settings::load();
-    std::unique_ptr<Tdm> dm = ConnectionTrial::open(settings);
-    printSeconds("connected_seconds", sinceStart());
-    Trvs rvs;
-    rvs.setTemplateFolder(settings.reportsFolder);
-    window.setStartPrinters(settings);
-    window.attach(*dm, &rvs);
-    printSeconds("attached_seconds", sinceStart());
-    QWidget *login = window.panel(QStringLiteral("pn_login"));
-    if (!login) {
+    std::unique_ptr<FirstPaint> painted;
+    return Startup::run(app, [&](Tf_prin_tolvana &window) {
+        printSeconds("built_seconds", sinceStart());
+        if (QWidget *login = window.panel(QStringLiteral("pn_login"))) {
+            painted = std::make_unique<FirstPaint>(login);
+            return;
+        }
         std::fprintf(stderr, "no login screen\n");
-        return 1;
-    }
-    FirstPaint painted(login);
-    window.showMaximized();
-    return app.exec();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+    });
 }
 #endif
 

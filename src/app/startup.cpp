@@ -1,9 +1,18 @@
 #include "startup.h"
 
 #include "accessibility.h"
+#include "connectiontrial.h"
+#include "databaseerror.h"
 #include "dialogs.h"
+#include "mainwindow.h"
 #include "pixelfont.h"
+#include "rvs.h"
 #include "settings.h"
+#include "settingswindow.h"
+#include "startconfirmation.h"
+#include "tdm.h"
+#include "translations.h"
+#include "webupdate.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +23,55 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
+
+int Startup::run(QApplication &app, const std::function<void(Tf_prin_tolvana &)> &beforeShow)
+{
+    // Tells an updater that is waiting that this version starts.
+    StartConfirmation::confirm();
+    applyLocaleAndFont(app);
+    Translations::install(app);
+
+    Tf_prin_tolvana f_prin_tolvana;
+
+    Settings settings;
+    std::unique_ptr<Tdm> dm;
+    try {
+        // A first start, with no settings file, asks for the server instead of ending.
+        if (Settings::find().isEmpty() && qEnvironmentVariableIntValue("TOLVANA_UNATTENDED") != 1) {
+            SettingsWindow window(Settings::userPath(), Settings());
+            if (window.exec() != QDialog::Accepted)
+                return 1;
+            settings = window.settings();
+            dm = window.takeDataModule();
+        } else {
+            settings = Settings::load();
+            dm = ConnectionTrial::open(settings);
+        }
+        f_prin_tolvana.setUpdateCheck(
+            std::make_unique<WebUpdate>(settings.updateServer, settings.updateKey));
+    } catch (const SettingsError &e) {
+        showApplicationError(QStringLiteral("SettingsError"), QString(), e.message());
+        return 1;
+    } catch (const DatabaseError &e) {
+        showApplicationError(e.kind(), e.where(), e.message());
+        return 1;
+    }
+
+    Trvs rvs;
+    rvs.setObjectName(QStringLiteral("rvs"));
+    rvs.setTemplateFolder(settings.reportsFolder);
+
+    f_prin_tolvana.setStartPrinters(settings);
+    f_prin_tolvana.attach(*dm, &rvs);
+    if (beforeShow)
+        beforeShow(f_prin_tolvana);
+    f_prin_tolvana.showMaximized();
+    if (f_prin_tolvana.quitRequested())
+        return 0;
+    warnAboutSettings(settings);
+    return app.exec();
+}
 
 void Startup::applyLocaleAndFont(QApplication &app)
 {

@@ -1,11 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QApplication;
+class Tf_prin_tolvana;
 struct Settings;
 
 namespace Startup {
+
+// The program once its command line is answered: settings (asked for on a first start),
+// the connection, the main window shown maximized with the login in front, then the event
+// loop; returns the exit code. `beforeShow` sees the window just before it is shown (the
+// start-up benchmark watches the login's first paint from there).
+int run(QApplication &app, const std::function<void(Tf_prin_tolvana &)> &beforeShow = {});
 
 // The interface is Portuguese: a C or POSIX system locale falls back to pt_BR, so dates
 // read dd/mm/yyyy. The window font is Tahoma 11 px bold.

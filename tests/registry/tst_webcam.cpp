@@ -5,6 +5,7 @@
 #include "patientphoto.h"
 #include "patientscreen.h"
 #include "photobytes.h"
+#include "qtcamera.h"
 #include "scriptedcamera.h"
 #include "scripteddialogs.h"
 #include "sqltext.h"
@@ -406,6 +407,10 @@ private slots:
         system->stop();
         QVERIFY(system->latestFrame().isNull());
     }
+
+    // Qt Multimedia is a module the program loads on the first photo; the build puts it
+    // where the program finds it.
+    void systemCameraModuleIsFound() { QVERIFY(QtCamera::moduleFound()); }
 
     void storedPhotoFitsTheColumn_data()
     {
