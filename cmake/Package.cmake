@@ -11,8 +11,9 @@ target_link_libraries(tolvana-icon PRIVATE Qt6::Gui)
 install(TARGETS tolvana tolvana-report tolvana-publish RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Started by the program only, from ../lib/tolvana beside its own folder (webupdate.cpp).
 install(TARGETS tolvana-updater RUNTIME DESTINATION lib/tolvana)
-# Loaded by the program on the first photo, from the same folder (qtcamera.cpp).
-install(TARGETS tolvana_camera LIBRARY DESTINATION lib/tolvana)
+# Loaded by the program on first use, from the same folder (programmodule.cpp): the camera
+# with the first photo, the network with the update check's first request.
+install(TARGETS tolvana_camera tolvana_network LIBRARY DESTINATION lib/tolvana)
 
 install(FILES ${pkg}/tolvana.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${pkg}/br.com.tolvana.Tolvana.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

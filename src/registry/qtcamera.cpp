@@ -1,42 +1,23 @@
 #include "qtcamera.h"
 
 #include "camerabackend.h"
+#include "programmodule.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <cstdio>
 
 namespace {
-
-const QString moduleName = QStringLiteral("tolvana-camera.so");
-
-// Installed, under lib/tolvana beside the program's folder; otherwise where the build put it.
-QStringList modulePlaces()
-{
-    return {QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                            QStringLiteral("/../lib/tolvana/") + moduleName),
-            QStringLiteral(TOLVANA_CAMERA_MODULE_DIR "/") + moduleName};
-}
 
 // Loaded once and kept for the life of the process: its objects may outlive any one window.
 CameraBackendFactory factory()
 {
     static const CameraBackendFactory found = [] {
-        QStringList errors;
-        for (const QString &path : modulePlaces()) {
-            if (!QFileInfo::exists(path))
-                continue;
-            QLibrary module(path);
-            if (auto entry = reinterpret_cast<CameraBackendFactory>(module.resolve(cameraBackendEntry)))
-                return entry;
-            errors.append(module.errorString());
-        }
-        std::fprintf(stderr, "camera module not loaded: %s\n",
-                     qPrintable(errors.isEmpty() ? moduleName + QStringLiteral(" not found")
-                                                 : errors.join(QStringLiteral("; "))));
-        return CameraBackendFactory{};
+        const QString moduleName = QStringLiteral("tolvana-camera.so");
+        QString error;
+        const auto entry = reinterpret_cast<CameraBackendFactory>(
+            ProgramModule::resolve(moduleName, cameraBackendEntry, &error));
+        if (!entry)
+            std::fprintf(stderr, "camera module not loaded: %s\n", qPrintable(error));
+        return entry;
     }();
     return found;
 }

@@ -29,13 +29,6 @@ bool isSuccess(int status)
 
 } // namespace
 
-QString serverDidNotAnswer(int seconds)
-{
-    return QStringLiteral("O servidor de atualizacao nao respondeu em %1 %2.")
-        .arg(seconds)
-        .arg(seconds == 1 ? QStringLiteral("segundo") : QStringLiteral("segundos"));
-}
-
 UpdateTransfer::Outcome UpdateTransfer::get(const QNetworkRequest &request, const Sink &sink,
                                             QProgressDialog *window)
 {

@@ -51,6 +51,3 @@ private:
     QString m_error;
     int m_seconds = 0;
 };
-
-// The workstation's own words for a server that stopped answering.
-QString serverDidNotAnswer(int seconds);

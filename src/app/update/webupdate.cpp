@@ -2,6 +2,8 @@
 
 #include "controlfile.h"
 #include "dialogs.h"
+#include "programmodule.h"
+#include "updatenetwork.h"
 #include "updateprogress.h"
 #include "updaterefused.h"
 #include "updatestopped.h"
@@ -14,9 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkInformation>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -33,30 +32,19 @@ const QString shutdownQuestion =
     QStringLiteral("Shutdown application to update executable files ?");
 const QString askingTheServer = QStringLiteral("Consultando o servidor de atualizacao ...");
 
-// Only a system that positively reports no connection counts as offline: without a backend
-// (no NetworkManager) the request is tried. A clinic's server on the local network counts.
-bool systemReportsOffline()
-{
-    if (!QNetworkInformation::instance() &&
-        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return false;
-    return QNetworkInformation::instance()->reachability() ==
-           QNetworkInformation::Reachability::Disconnected;
-}
-
-QNetworkRequest requestFor(const QUrl &url)
-{
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, clientName);
-    return request;
-}
-
 QString fileNamed(const QTemporaryDir &staging, const UpdateFile &file)
 {
     return staging.filePath(file.path);
 }
 
 } // namespace
+
+QString serverDidNotAnswer(int seconds)
+{
+    return QStringLiteral("O servidor de atualizacao nao respondeu em %1 %2.")
+        .arg(seconds)
+        .arg(seconds == 1 ? QStringLiteral("segundo") : QStringLiteral("segundos"));
+}
 
 TransferLimits UpdateLimits::forControlFile() const
 {
@@ -91,7 +79,10 @@ UpdatePlaces UpdatePlaces::ofThisProgram()
 
 WebUpdate::WebUpdate(const QString &server, const QString &publicKey, UpdatePlaces places)
     : m_server(server.trimmed()), m_publicKey(QByteArray::fromBase64(publicKey.toLatin1())),
-      m_places(std::move(places)), m_offline(systemReportsOffline)
+      m_places(std::move(places)), m_offline([this] {
+          UpdateNetwork *system = network();
+          return system && system->systemReportsOffline();
+      })
 {
     // A server written as a web address names the same host.
     if (m_server.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
@@ -102,6 +93,23 @@ WebUpdate::WebUpdate(const QString &server, const QString &publicKey, UpdatePlac
 
 WebUpdate::~WebUpdate() = default;
 
+UpdateNetwork *WebUpdate::network(QString *error)
+{
+    if (!m_network) {
+        QString reason;
+        const auto make = reinterpret_cast<UpdateNetworkFactory>(ProgramModule::resolve(
+            QLatin1String(updateNetworkModule), updateNetworkEntry, &reason));
+        if (!make) {
+            if (error)
+                *error = QStringLiteral("Nao foi possivel carregar o modulo de rede: %1")
+                             .arg(reason);
+            return nullptr;
+        }
+        m_network.reset(make());
+    }
+    return m_network.get();
+}
+
 QUrl WebUpdate::urlOf(const QString &path) const
 {
     QUrl url(QStringLiteral("http://") + m_server);
@@ -111,20 +119,22 @@ QUrl WebUpdate::urlOf(const QString &path) const
 
 std::optional<QByteArray> WebUpdate::getControlFile(QProgressDialog &window, QString *error)
 {
+    UpdateNetwork *system = network(error);
+    if (!system)
+        return std::nullopt;
     QByteArray text;
-    UpdateTransfer transfer(m_network, m_limits.forControlFile());
-    const auto outcome = transfer.get(
-        requestFor(urlOf(controlFileName)),
+    const UpdateNetwork::Answer answer = system->get(
+        urlOf(controlFileName), clientName, m_limits.forControlFile(),
         [&](const QByteArray &chunk) {
             text += chunk;
             return true;
         },
         &window);
-    switch (outcome) {
+    switch (answer.outcome) {
     case UpdateTransfer::Outcome::Received:
         return text;
     case UpdateTransfer::Outcome::Failed:
-        *error = transfer.error();
+        *error = answer.error;
         return std::nullopt;
     case UpdateTransfer::Outcome::TooLarge:
         throw UpdateRefused(QStringLiteral("o arquivo de controle %1 e grande demais (mais de %2 "
@@ -132,7 +142,7 @@ std::optional<QByteArray> WebUpdate::getControlFile(QProgressDialog &window, QSt
                                 .arg(urlOf(controlFileName).toString())
                                 .arg(m_limits.largestControlFile));
     case UpdateTransfer::Outcome::TimedOut:
-        throw UpdateStopped(serverDidNotAnswer(transfer.seconds()));
+        throw UpdateStopped(serverDidNotAnswer(answer.seconds));
     case UpdateTransfer::Outcome::Cancelled:
         break;
     }
@@ -218,6 +228,10 @@ ControlFile WebUpdate::fetchControlFile(QProgressDialog &window)
 void WebUpdate::download(const ControlFile &control, const QTemporaryDir &staging,
                          QProgressDialog &window)
 {
+    QString error;
+    UpdateNetwork *system = network(&error);
+    if (!system)
+        throw std::runtime_error(error.toStdString());
     qint64 total = 0;
     for (const UpdateFile &file : control.files)
         total += file.size;
@@ -236,9 +250,8 @@ void WebUpdate::download(const ControlFile &control, const QTemporaryDir &stagin
         QCryptographicHash hash(QCryptographicHash::Sha256);
         qint64 received = 0;
         // Straight to the staging folder, never more than the control file announces.
-        UpdateTransfer transfer(m_network, m_limits.forFile(file.size));
-        const auto outcome = transfer.get(
-            requestFor(urlOf(file.path)),
+        const UpdateNetwork::Answer answer = system->get(
+            urlOf(file.path), clientName, m_limits.forFile(file.size),
             [&](const QByteArray &chunk) {
                 received += chunk.size();
                 hash.addData(chunk);
@@ -250,7 +263,7 @@ void WebUpdate::download(const ControlFile &control, const QTemporaryDir &stagin
             },
             &window);
         out.close();
-        switch (outcome) {
+        switch (answer.outcome) {
         case UpdateTransfer::Outcome::Received:
             break;
         case UpdateTransfer::Outcome::TooLarge:
@@ -259,14 +272,14 @@ void WebUpdate::download(const ControlFile &control, const QTemporaryDir &stagin
                                     .arg(file.path)
                                     .arg(file.size));
         case UpdateTransfer::Outcome::TimedOut:
-            throw UpdateStopped(serverDidNotAnswer(transfer.seconds()));
+            throw UpdateStopped(serverDidNotAnswer(answer.seconds));
         case UpdateTransfer::Outcome::Cancelled:
             throw UpdateStopped();
         case UpdateTransfer::Outcome::Failed:
-            throw std::runtime_error((transfer.error().isEmpty()
+            throw std::runtime_error((answer.error.isEmpty()
                                           ? QStringLiteral("Nao foi possivel gravar %1: %2")
                                                 .arg(target, out.errorString())
-                                          : transfer.error())
+                                          : answer.error)
                                          .toStdString());
         }
         if (received != file.size)

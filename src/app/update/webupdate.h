@@ -4,14 +4,15 @@
 #include "updatetransfer.h"
 
 #include <QByteArray>
-#include <QNetworkAccessManager>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct ControlFile;
 class QProgressDialog;
+class UpdateNetwork;
 class QTemporaryDir;
 
 // Where the running program lives and what it is; tests point it at a scratch folder.
@@ -73,6 +74,8 @@ public:
     void setLimits(const UpdateLimits &limits) { m_limits = limits; }
 
 private:
+    // The network module, loaded on the first call; null (with the reason) without it.
+    UpdateNetwork *network(QString *error = nullptr);
     QUrl urlOf(const QString &path) const;
     std::optional<QByteArray> getControlFile(QProgressDialog &window, QString *error);
     ControlFile readControlFile(const QByteArray &text) const;
@@ -87,5 +90,8 @@ private:
     UpdatePlaces m_places;
     std::function<bool()> m_offline;
     UpdateLimits m_limits;
-    QNetworkAccessManager m_network;
+    std::unique_ptr<UpdateNetwork> m_network;
 };
+
+// The workstation's own words for a server that stopped answering.
+QString serverDidNotAnswer(int seconds);
