@@ -1,9 +1,11 @@
 // How long the user waits for the program's first screen: the time from the start of the
 // process to the first paint of the login screen, the program started by the same function
 // as tolvana (settings, connection, data module, update check, reports, main window shown
-// maximized). "bare" times an empty QMainWindow shown the same way, the reference.
+// maximized). "bare" times an empty QMainWindow shown the same way, the reference; "text"
+// the same window showing one line of text, which pays for the system's fonts as any
+// window that draws text does (an empty window reads them only after its first paint).
 //
-//   bench_startup tolvana|bare START_NS
+//   bench_startup tolvana|bare|text START_NS
 //
 // bench_startup_bare is built from this file with Qt Widgets alone, as a bare program would
 // be: loading its libraries is part of what it is compared with.
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
 #include <chrono>
@@ -61,10 +64,10 @@ private:
     bool m_seen = false;
 };
 
-int bare(QApplication &app)
+int bare(QApplication &app, bool withText)
 {
     QMainWindow window;
-    auto *screen = new QWidget;
+    QWidget *screen = withText ? new QLabel(QStringLiteral("-  T O L V A N A  -")) : new QWidget;
     window.setCentralWidget(screen);
     FirstPaint painted(screen);
     window.showMaximized();
@@ -91,8 +94,10 @@ int tolvana(QApplication &app)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 3 || (std::strcmp(argv[1], "tolvana") != 0 && std::strcmp(argv[1], "bare") != 0)) {
-        std::fprintf(stderr, "usage: bench_startup tolvana|bare START_NS\n");
+    const bool bareWindow = argc == 3 && std::strcmp(argv[1], "bare") == 0;
+    const bool textWindow = argc == 3 && std::strcmp(argv[1], "text") == 0;
+    if (argc != 3 || (std::strcmp(argv[1], "tolvana") != 0 && !bareWindow && !textWindow)) {
+        std::fprintf(stderr, "usage: bench_startup tolvana|bare|text START_NS\n");
         return 2;
     }
     startNs = QByteArray(argv[2]).toLongLong();
@@ -100,9 +105,11 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (bareWindow || textWindow)
+        return bare(app, textWindow);
 #ifdef STARTUP_BARE
-    return std::strcmp(argv[1], "bare") == 0 ? bare(app) : 2;
+    return 2;
 #else
-    return std::strcmp(argv[1], "bare") == 0 ? bare(app) : tolvana(app);
+    return tolvana(app);
 #endif
 }
