@@ -30,6 +30,7 @@
 #include "version.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -117,6 +118,10 @@ Tf_prin_tolvana::Tf_prin_tolvana(QWidget *parent)
     setCentralWidget(m_stack);
     Dialogs::setParentWindow(this);
 
+    // The menu stays in the window on every desktop: the screens and the menu keys are laid
+    // out for it there, and asking for a desktop's global menu bar costs a D-Bus round trip
+    // before the login can be painted.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     auto *keys = new MenuKeys(bar);
