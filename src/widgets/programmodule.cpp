@@ -25,8 +25,7 @@ struct Resolved
 
 } // namespace
 
-QFunctionPointer ProgramModule::resolve(const QString &fileName, const char *entry,
-                                        QString *error)
+QFunctionPointer ProgramModule::resolve(const QString &fileName, const char *entry, QString *error)
 {
     // A module that failed once is not looked for again: its reason stays.
     static QMutex mutex;

@@ -16,8 +16,7 @@ public:
     bool systemReportsOffline() override
     {
         if (!QNetworkInformation::instance() &&
-            !QNetworkInformation::loadBackendByFeatures(
-                QNetworkInformation::Feature::Reachability))
+            !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
             return false;
         return QNetworkInformation::instance()->reachability() ==
                QNetworkInformation::Reachability::Disconnected;

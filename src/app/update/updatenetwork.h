@@ -18,7 +18,7 @@ public:
     struct Answer
     {
         UpdateTransfer::Outcome outcome = UpdateTransfer::Outcome::Failed;
-        QString error; // when Failed
+        QString error;   // when Failed
         int seconds = 0; // when TimedOut
     };
 

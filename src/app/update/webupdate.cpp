@@ -101,8 +101,8 @@ UpdateNetwork *WebUpdate::network(QString *error)
             QLatin1String(updateNetworkModule), updateNetworkEntry, &reason));
         if (!make) {
             if (error)
-                *error = QStringLiteral("Nao foi possivel carregar o modulo de rede: %1")
-                             .arg(reason);
+                *error =
+                    QStringLiteral("Nao foi possivel carregar o modulo de rede: %1").arg(reason);
             return nullptr;
         }
         m_network.reset(make());
