@@ -42,7 +42,10 @@ QFunctionPointer ProgramModule::resolve(const QString &fileName, const char *ent
             QLibrary module(path);
             if ((result.function = module.resolve(entry)))
                 break;
-            errors.append(module.errorString());
+            errors.append(
+                module.isLoaded()
+                    ? QStringLiteral("%1 nao encontrado em %2").arg(QLatin1String(entry), path)
+                    : module.errorString());
         }
         if (!result.function)
             result.error = errors.isEmpty() ? fileName + QStringLiteral(" nao encontrado")
